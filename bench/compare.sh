@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Times each workload (an arithmetic loop and a recursive fib(27)) in Kelvra,
-# Lua 5.4 and Python 3 and prints how many times slower Kelvra is than each.
-# KELVRA names the kelvra binary (default: build/cli/kelvra beside this folder).
+# Times each workload under `kelvra run` (the debugger attached, every
+# statement passing its gate), Lua 5.4 and Python 3, and prints the median
+# of ROUNDS runs (default 3) of each and how many times slower Kelvra is.
+# Workloads: fib (recursive calls), loop (integer for loop), strings (string
+# building), sieve (array of bools), particles (array of structures of
+# doubles). Usage: compare.sh [ROUNDS] [WORKLOAD...]. KELVRA names the kelvra
+# binary (default: build/cli/kelvra beside this folder).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 kelvra="${KELVRA:-$here/../build/cli/kelvra}"
+rounds="${1:-3}"
+shift || true
+workloads=("$@")
+[ ${#workloads[@]} -gt 0 ] || workloads=(fib loop strings sieve particles)
 
 # Seconds of wall time for one run of a command, its output discarded.
 seconds() {
@@ -13,12 +21,18 @@ seconds() {
   { time "$@" >/dev/null; } 2>&1
 }
 
-for workload in loop fib; do
-  k=$(seconds "$kelvra" run "$here/$workload.kelvra")
-  l=$(seconds lua5.4 "$here/$workload.lua")
-  p=$(seconds python3 "$here/$workload.py")
-  awk -v w="$workload" -v k="$k" -v l="$l" -v p="$p" 'BEGIN {
-    printf "%-5s kelvra %6.2f s | lua5.4 %6.2f s, kelvra/lua %5.1fx | python3 %6.2f s, kelvra/python %5.1fx\n",
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+for workload in "${workloads[@]}"; do
+  k=() l=() p=()
+  # Interleaved, so that a burst of load on the machine touches all three.
+  for _ in $(seq "$rounds"); do
+    k+=("$(seconds "$kelvra" run "$here/$workload.kelvra")")
+    l+=("$(seconds lua5.4 "$here/$workload.lua")")
+    p+=("$(seconds python3 "$here/$workload.py")")
+  done
+  awk -v w="$workload" -v k="$(median "${k[@]}")" -v l="$(median "${l[@]}")" -v p="$(median "${p[@]}")" 'BEGIN {
+    printf "%-9s kelvra %6.2f s | lua5.4 %6.2f s, kelvra/lua %5.2fx | python3 %6.2f s, kelvra/python %5.2fx\n",
            w, k, l, k / l, p, k / p
   }'
 done

@@ -1,6 +1,3 @@
--- The same loop as loop.kelvra, for comparison.
-local sum = 0
-for i = 0, 3999999 do
-  sum = (sum + i * i) % 1000000007
-end
-print(sum)
+-- The sum of ten million integers in a for loop.
+local s = 0
+for i = 0, 9999999 do s = s + i end

@@ -1,7 +1,6 @@
-# The same loop as loop.kelvra, for comparison.
-total = 0
-i = 0
-while i < 4000000:
-    total = (total + i * i) % 1000000007
-    i += 1
-print(total)
+# The sum of ten million integers in a for loop.
+def main():
+    s = 0
+    for i in range(10000000):
+        s = s + i
+main()

@@ -13,15 +13,18 @@ namespace script {
 
 class BreakpointSet {
  public:
-  void Set(uint32_t file, uint32_t line) {
+  // Both return whether the set changed.
+  bool Set(uint32_t file, uint32_t line) {
     std::lock_guard lock(mutex_);
-    lines_.insert(Key(file, line));
+    const bool inserted = lines_.insert(Key(file, line)).second;
     count_.store(lines_.size(), std::memory_order_relaxed);
+    return inserted;
   }
-  void Remove(uint32_t file, uint32_t line) {
+  bool Remove(uint32_t file, uint32_t line) {
     std::lock_guard lock(mutex_);
-    lines_.erase(Key(file, line));
+    const bool erased = lines_.erase(Key(file, line)) != 0;
     count_.store(lines_.size(), std::memory_order_relaxed);
+    return erased;
   }
   bool Contains(uint32_t file, uint32_t line) const {
     if (Empty()) return false;

@@ -24,6 +24,7 @@ FlowSemaphor* DebuggerHandler::CreateGate(uint32_t threadId) {
   std::lock_guard lock(lock_);
   const GateMode mode = gates_.empty() ? GateMode::Paused : GateMode::Running;
   gates_.push_back(std::make_unique<FlowSemaphor>(machine_, Events(), threadId, mode));
+  gates_.back()->SetBreakpointsExist(breakpoints_ != 0);
   return gates_.back().get();
 }
 
@@ -45,6 +46,8 @@ void DebuggerHandler::AddToLineTable(const Node* statement) {
 
 void DebuggerHandler::ForgetProgram() {
   lineTable_.clear();
+  std::lock_guard lock(lock_);
+  if (breakpoints_ != 0) CountBreakpoints(-static_cast<int32_t>(breakpoints_));
   started_.Reset();
 }
 
@@ -75,12 +78,21 @@ bool DebuggerHandler::SetBreakpoint(uint32_t file, uint32_t lineIndex, bool set)
   // never enter the line table: a function's header line takes no breakpoint.
   if (scope == nullptr) return false;
   const uint32_t line = statement->Position().line;
-  if (set)
-    scope->Breakpoints().Set(file, line);
-  else
-    scope->Breakpoints().Remove(file, line);
+  {
+    std::lock_guard lock(lock_);
+    if (set ? scope->Breakpoints().Set(file, line) : scope->Breakpoints().Remove(file, line)) {
+      CountBreakpoints(set ? 1 : -1);
+    }
+  }
   if (DebuggerEvents* events = Events()) events->OnBreakpoint(file, lineIndex, set);
   return true;
+}
+
+void DebuggerHandler::CountBreakpoints(int32_t change) {
+  const bool existed = breakpoints_ != 0;
+  breakpoints_ = static_cast<uint32_t>(static_cast<int32_t>(breakpoints_) + change);
+  if (existed == (breakpoints_ != 0)) return;
+  for (const auto& gate : gates_) gate->SetBreakpointsExist(breakpoints_ != 0);
 }
 
 FlowSemaphor* DebuggerHandler::ChooseInTurn() {

@@ -2,7 +2,8 @@
 // Fans the debugger's commands out to the gates of the script threads, and
 // maps source lines to statements for breakpoints. Run, Stop and Pause reach
 // every gate; a step reaches one gate, chosen in turn among the threads that
-// are not inside native code. The lock guards the gates and the turn counter.
+// are not inside native code. The lock guards the gates, the turn counter and
+// the breakpoint count; every gate knows whether that count is zero.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,9 @@ class DebuggerHandler : public DebuggerAction {
   void StepInTurn(GateCommand command);
   void ReportPositionInTurn();
   const Node* StatementAt(uint32_t file, uint32_t lineIndex) const;
+  // Lock held: counts a breakpoint set (+1) or removed (-1) and tells the
+  // gates when the first one comes or the last one goes.
+  void CountBreakpoints(int32_t change);
 
   DebuggerStateMachine* const machine_;
   std::atomic<DebuggerEvents*> events_{nullptr};
@@ -73,6 +77,7 @@ class DebuggerHandler : public DebuggerAction {
   std::vector<std::unique_ptr<FlowSemaphor>> gates_;
   std::vector<std::vector<const Node*>> lineTable_;  // [file][line - 1]; filled while compiling
   uint32_t turn_ = 0;
+  uint32_t breakpoints_ = 0;  // set in the program's scopes
 };
 
 }  // namespace script

@@ -24,12 +24,34 @@ const BreakpointSet kNoBreakpoints;
 // while the state machine pauses nobody (nothing runs, or all is paused
 // already) runs on instead of waiting for a Run, which skips running gates.
 FlowSemaphor::FlowSemaphor(DebuggerStateMachine* machine, DebuggerEvents* events, uint32_t threadId, GateMode mode)
-    : machine_(machine), events_(events), threadId_(threadId), mode_(mode), resume_(mode == GateMode::Running) {}
+    : machine_(machine),
+      events_(events),
+      threadId_(threadId),
+      mode_(mode),
+      attention_(mode == GateMode::Running ? 0 : kNotRunning),
+      resume_(mode == GateMode::Running) {}
+
+void FlowSemaphor::SetMode(GateMode mode) {
+  mode_.store(mode, std::memory_order_release);
+  if (mode == GateMode::Running) {
+    attention_.fetch_and(~kNotRunning, std::memory_order_release);
+  } else {
+    attention_.fetch_or(kNotRunning, std::memory_order_release);
+  }
+}
+
+void FlowSemaphor::SetBreakpointsExist(bool exist) {
+  if (exist) {
+    attention_.fetch_or(kBreakpoints, std::memory_order_release);
+  } else {
+    attention_.fetch_and(~kBreakpoints, std::memory_order_release);
+  }
+}
 
 void FlowSemaphor::Move(uint32_t from, GateMode next, Report report, EventChange change) {
   std::lock_guard lock(lock_);
   if ((Bit(Mode()) & from) == 0) return;
-  mode_.store(next, std::memory_order_release);
+  SetMode(next);
   Send(report);
   (resume_.*change)();
 }
@@ -51,7 +73,7 @@ void FlowSemaphor::Pause(uint32_t) {
   if (mode == GateMode::Stopped) return;
   if (mode != GateMode::Paused) {
     resume_.Reset();
-    mode_.store(GateMode::Paused, std::memory_order_release);
+    SetMode(GateMode::Paused);
   }
   Send(&DebuggerEvents::OnPause);
 }
@@ -68,7 +90,7 @@ void FlowSemaphor::StepOut() {
   Move(Bit(GateMode::Paused), GateMode::SteppingOut, &DebuggerEvents::OnStepOut, &platform::ManualResetEvent::Set);
 }
 
-uint32_t FlowSemaphor::CheckHalting(const Node* statement, uint32_t depth, const BreakpointSet& breakpoints) {
+uint32_t FlowSemaphor::CheckStatement(const Node* statement, uint32_t depth, const BreakpointSet& breakpoints) {
   const SourcePosition& at = statement->Position();
   const bool breakpoint = breakpoints.Contains(at.file, at.line);
   const GateMode mode = Mode();

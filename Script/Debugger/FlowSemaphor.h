@@ -5,6 +5,10 @@
 // Commands change the mode under the gate's lock; the thread reads the mode
 // without it and waits with no lock held. A stop closes the resume event, so
 // a waiting or later check fails with RUN_STOP.
+//
+// The attention word is what the thread reads before every statement: zero
+// while it runs freely and no breakpoint exists anywhere, so that the common
+// case costs one relaxed load and a branch (see StackMemory::PassGate).
 #include <atomic>
 #include <cstdint>
 
@@ -36,13 +40,16 @@ class FlowSemaphor : public DebuggerAction {
   // A gate has no statements of its own to set a breakpoint on.
   bool SetBreakpoint(uint32_t, uint32_t, bool) override { return false; }
 
-  // Called by the gate's own thread before a statement; depth is the thread's
-  // current frame index. RUN_OK to run the statement, RUN_STOP to unwind.
-  // Running freely past a scope without breakpoints costs two loads.
-  uint32_t CheckStatement(const Node* statement, uint32_t depth, const BreakpointSet& breakpoints) {
-    if (Mode() == GateMode::Running && breakpoints.Empty()) return RUN_OK;
-    return CheckHalting(statement, depth, breakpoints);
-  }
+  // Called by the gate's own thread before a statement whose attention word
+  // is set; depth is the thread's current frame index. RUN_OK to run the
+  // statement, RUN_STOP to unwind.
+  uint32_t CheckStatement(const Node* statement, uint32_t depth, const BreakpointSet& breakpoints);
+
+  // Non-zero while the mode is not Running or while breakpoints exist.
+  const std::atomic<uint32_t>& Attention() const { return attention_; }
+  // Told by the debugger handler whenever the program's first breakpoint
+  // is set or its last one removed.
+  void SetBreakpointsExist(bool exist);
 
   // The interpreter's run: reports the thread's start and running, then
   // checks the root (the first thread is held there until resumed).
@@ -65,10 +72,14 @@ class FlowSemaphor : public DebuggerAction {
 
  private:
   static constexpr uint32_t kNoMark = 0xFFFFFFFF;
+  // Bits of the attention word.
+  static constexpr uint32_t kNotRunning = 1;
+  static constexpr uint32_t kBreakpoints = 2;
   using Report = void (DebuggerEvents::*)(uint32_t);
   using EventChange = void (platform::ManualResetEvent::*)();
 
-  uint32_t CheckHalting(const Node* statement, uint32_t depth, const BreakpointSet& breakpoints);
+  // Stores the mode and keeps the attention word in step with it.
+  void SetMode(GateMode mode);
   uint32_t WaitForResume(const SourcePosition& at, uint32_t depth);
   // Halts the thread here: reports the position and pauses every thread.
   void StopHere(const SourcePosition& at);
@@ -86,6 +97,7 @@ class FlowSemaphor : public DebuggerAction {
   DebuggerEvents* const events_;
   const uint32_t threadId_;
   std::atomic<GateMode> mode_;
+  std::atomic<uint32_t> attention_;
   std::atomic<uint32_t> nativeCounter_{0};
   platform::CriticalSection lock_;
   platform::ManualResetEvent resume_;

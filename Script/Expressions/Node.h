@@ -6,6 +6,10 @@
 
 namespace script {
 
+namespace kernel {
+struct Kernel;
+}
+
 class Node : public Runable {
  public:
   Node(int32_t typeId, const SourcePosition& position, Node* parent) : Runable(typeId, position), parent_(parent) {}
@@ -32,6 +36,12 @@ class Node : public Runable {
   Node* ReleaseLeft();
   Node* ReleaseRight();
 
+  // The typed kernel chosen for the node once its program compiled, if any
+  // (Script/Kernels): the node's run for scalar values, without Value
+  // objects. Owned by the program's kernel set.
+  const kernel::Kernel* GetKernel() const { return kernel_; }
+  void SetKernel(const kernel::Kernel* kernel) { kernel_ = kernel; }
+
  private:
   // Deletes the subtree below the child slots without recursing per level.
   void DeleteChildren() noexcept;
@@ -48,6 +58,9 @@ class Node : public Runable {
   Node* parent_;
   Node* left_ = nullptr;
   Node* right_ = nullptr;
+
+ private:
+  const kernel::Kernel* kernel_ = nullptr;
 };
 
 }  // namespace script

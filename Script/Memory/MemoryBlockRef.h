@@ -25,6 +25,9 @@ class MemoryBlockRef {
   Type* GetType() const { return type_; }
   // The referenced object's bytes: block data + offset; null without a block.
   uint8_t* Data() const { return block_ != nullptr ? block_->Data() + offset_ : nullptr; }
+  // As Data, but null for an object in foreign memory too: the bytes typed
+  // kernels may read and write without the fault guard.
+  uint8_t* OwnedData() const { return ownedData_; }
   Memory* Heap() const { return heap_; }
 
   void AddRef() { refCount_.fetch_add(1, std::memory_order_relaxed); }
@@ -40,6 +43,7 @@ class MemoryBlockRef {
     block_ = block;
     offset_ = offset;
     type_ = type;
+    ownedData_ = OwnedDataOf(block, offset);
     if (old != nullptr) old->Release();
   }
 
@@ -47,13 +51,17 @@ class MemoryBlockRef {
   friend class Memory;
 
   MemoryBlockRef(Memory* heap, Type* type, MemoryBlock* block, uint32_t offset)
-      : heap_(heap), block_(block), type_(type), refCount_(1), offset_(offset) {}
+      : heap_(heap), block_(block), type_(type), ownedData_(OwnedDataOf(block, offset)), refCount_(1), offset_(offset) {}
   ~MemoryBlockRef() = default;
+  static uint8_t* OwnedDataOf(MemoryBlock* block, uint32_t offset) {
+    return block != nullptr && !block->IsForeign() ? block->Data() + offset : nullptr;
+  }
   static void Destroy(MemoryBlockRef* ref);
 
   Memory* heap_;
   MemoryBlock* block_;
   Type* type_;
+  uint8_t* ownedData_;
   // Links of the heap's live-reference registry.
   MemoryBlockRef* prev_ = nullptr;
   MemoryBlockRef* next_ = nullptr;

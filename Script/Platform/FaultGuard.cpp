@@ -6,6 +6,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -169,14 +170,21 @@ uint32_t RunGuarded(void (*body)(void*), void* argument) {
   frame.outer = t_innermost;
   frame.code = 0;
   if (sigsetjmp(frame.jump, 0) != 0) return frame.code;
+  // The fences keep the compiler from dropping or moving the stores around
+  // the body: the signal handler reads them, which the compiler cannot see
+  // (an inlined body such as a memcpy would otherwise leave the region
+  // unregistered).
   t_innermost = &frame;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   try {
     body(argument);
   } catch (...) {
     // An exception leaves the region as a return does.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     t_innermost = frame.outer;
     throw;
   }
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   t_innermost = frame.outer;
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Script/Debugger/DebuggerHandler.h"
+#include "Script/Debugger/FlowSemaphor.h"
 #include "Script/Expressions/Functions/Function.h"
 #include "Script/Expressions/Library/FunctionLibPtr.h"
 #include "Script/Expressions/Scope.h"
@@ -27,6 +28,8 @@ MemoryBlockRef* Unbind(MemoryBlockRef* handle) {
   return handle;
 }
 
+const std::atomic<uint32_t> kAlwaysAttend{1};
+
 void ReleaseBindings(StackSlot& slot) {
   if (slot.rebindings == nullptr) return;
   for (MemoryBlockRef* handle : *slot.rebindings) {
@@ -45,7 +48,8 @@ StackMemory::StackMemory(Memory* heap, uint32_t threadId, const SymbolStore* sym
       reporter_(symbols, sink),
       threadId_(threadId),
       debugger_(debugger),
-      gate_(debugger != nullptr ? debugger->CreateGate(threadId) : nullptr) {}
+      gate_(debugger != nullptr ? debugger->CreateGate(threadId) : nullptr),
+      attention_(gate_ != nullptr ? &gate_->Attention() : &kAlwaysAttend) {}
 
 StackMemory::~StackMemory() {
   while (!frames_.empty()) {
@@ -60,8 +64,23 @@ StackMemory::~StackMemory() {
 
 int32_t StackMemory::Append(StackFrame* frame) {
   frames_.push_back(frame);
-  current_ = static_cast<int32_t>(frames_.size()) - 1;
+  TrackCurrentFrame();
   return current_;
+}
+
+void StackMemory::TrackCurrentFrame() {
+  current_ = static_cast<int32_t>(frames_.size()) - 1;
+  currentFrame_ = frames_.empty() ? nullptr : frames_.back();
+  slotBases_[0] = currentFrame_ != nullptr ? currentFrame_->slots.data() : nullptr;
+  slotBases_[1] = frames_.empty() ? nullptr : frames_.front()->slots.data();
+}
+
+uint32_t StackMemory::PassGateSlowly(const Node* statement, const Scope* scope) {
+  if (gate_ == nullptr) return RUN_OK;
+  currentFrame_->currentStatement = statement;
+  static const BreakpointSet kNoBreakpoints;
+  return gate_->CheckStatement(statement, static_cast<uint32_t>(current_),
+                               scope != nullptr ? scope->Breakpoints() : kNoBreakpoints);
 }
 
 int32_t StackMemory::PushFrame(Node* calledNode, Scope* body, const std::vector<FrameSlot>& layout) {
@@ -147,7 +166,7 @@ int32_t StackMemory::PushSharedFrame(const StackFrame& globals) {
 }
 
 int32_t StackMemory::PopFrame() {
-  if (frames_.empty()) return current_ = -1;
+  if (frames_.empty()) return current_;
   frameBytes_ -= frames_.back()->bytes;
   frames_.back()->bytes = 0;
   if (frames_.back()->laidOut) {
@@ -156,7 +175,7 @@ int32_t StackMemory::PopFrame() {
     ReleaseFrame(frames_.back());
   }
   frames_.pop_back();
-  current_ = static_cast<int32_t>(frames_.size()) - 1;
+  TrackCurrentFrame();
   return current_;
 }
 
@@ -217,6 +236,7 @@ void StackMemory::AddSlot(Type* type) {
   StackFrame* frame = CurrentFrame();
   if (frame == nullptr) return;
   frame->slots.push_back(StackSlot{heap_->NewOwnedRef(type, type->GetSlotSize()), nullptr});
+  TrackCurrentFrame();
 }
 
 bool StackMemory::DescribeFrame(int32_t index, const SymbolStore& symbols, FrameDescription& description) const {

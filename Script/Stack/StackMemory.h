@@ -1,6 +1,7 @@
 #pragma once
 // A script thread's execution state: its frames of variable slots, its
 // runtime error reporter and its debugger gate. Only its own thread writes it.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Script/Diagnostics/RuntimeErrorReporter.h"
+#include "Script/Foundation/ExecContext.h"
 #include "Script/Foundation/FrameSlot.h"
 #include "Script/Stack/StackFrame.h"
 
@@ -71,6 +73,9 @@ class StackMemory {
   int32_t PopFrame();
 
   MemoryBlockRef* GetSlot(uint32_t index) const;
+  // GetSlot for a slot index without the rebinding bit: a slot of the
+  // current frame or, with the global bit, of the global frame.
+  MemoryBlockRef* PlainSlot(uint32_t index) const { return slotBases_[index >> 31][index & kSlotMask].ref; }
   // Adds one count to the new reference and releases the old one.
   void SetSlot(uint32_t index, MemoryBlockRef* ref);
   // Rebinding stacks of bit-30 slots.
@@ -83,7 +88,20 @@ class StackMemory {
   int32_t FrameCount() const { return static_cast<int32_t>(frames_.size()); }
   int32_t CurrentFrameIndex() const { return current_; }
   StackFrame* Frame(int32_t index) const { return frames_.at(static_cast<std::size_t>(index)); }
-  StackFrame* CurrentFrame() const { return current_ < 0 ? nullptr : frames_[static_cast<std::size_t>(current_)]; }
+  StackFrame* CurrentFrame() const { return currentFrame_; }
+
+  // The statement gate, passed before every statement of `scope` but
+  // blocks: records the statement as the current frame's and lets the
+  // thread's gate hold, step or stop the thread. RUN_STOP when the run is to
+  // unwind, else RUN_OK. While the thread runs freely and no breakpoint
+  // exists this is a store, a load and a branch.
+  uint32_t PassGate(const Node* statement, const Scope* scope) {
+    if (attention_->load(std::memory_order_relaxed) != 0) [[unlikely]] {
+      return PassGateSlowly(statement, scope);
+    }
+    currentFrame_->currentStatement = statement;
+    return RUN_OK;
+  }
 
   // The bytes the frames of calls may hold together; the program's globals
   // do not count.
@@ -101,7 +119,10 @@ class StackMemory {
 
  private:
   StackSlot& SlotAt(uint32_t index) const;
+  uint32_t PassGateSlowly(const Node* statement, const Scope* scope);
   int32_t Append(StackFrame* frame);
+  // After the frames or the current frame's slots changed.
+  void TrackCurrentFrame();
   void ReleaseFrame(StackFrame* frame);
   // Keeps a laid-out frame for the next push of its body: slots whose storage
   // only the frame holds stay, the others are released.
@@ -114,6 +135,10 @@ class StackMemory {
   RuntimeErrorReporter reporter_;
   std::vector<StackFrame*> frames_;
   int32_t current_ = -1;
+  StackFrame* currentFrame_ = nullptr;  // frames_.back(), null without frames
+  // The slots of the current frame and of the global frame, by the global
+  // bit of a slot index (see PlainSlot).
+  StackSlot* slotBases_[2] = {nullptr, nullptr};
   std::size_t byteLimit_ = kDefaultByteLimit;
   std::size_t frameBytes_ = 0;  // held by the frames of calls
   // Popped frames by SpareKey, for reuse.
@@ -121,6 +146,9 @@ class StackMemory {
   uint32_t threadId_;
   DebuggerHandler* debugger_;
   FlowSemaphor* gate_;  // owned by the debugger handler
+  // The gate's attention word; a thread without a gate reads one that is
+  // always set and is let through by the slow path.
+  const std::atomic<uint32_t>* attention_;
 };
 
 }  // namespace script

@@ -37,8 +37,10 @@ class InterpreterRunTest : public testing::Test {
   // Three statements on lines 1 to 3; the one on `failingLine` reports an error.
   void AddStatements(uint32_t failingLine = 0) {
     auto* root = static_cast<Scope*>(interpreter_.GetRoot());
-    for (uint32_t line = 1; line <= 3; ++line)
+    for (uint32_t line = 1; line <= 3; ++line) {
       root->AddStatement(new CountingStatement(line, root, runs_, line == failingLine ? RUN_ERROR : RUN_OK));
+      interpreter_.DebuggerFanOut().AddToLineTable(root->Statements().back());
+    }
   }
   void StartRun() {
     worker_ = std::thread([this] { succeeded_ = interpreter_.Run(); });
@@ -92,7 +94,7 @@ TEST_F(InterpreterRunTest, StopBeforeRunEndsTheRunWithNoStatementRun) {
 
 TEST_F(InterpreterRunTest, ABreakpointHaltsBeforeItsStatement) {
   AddStatements();
-  static_cast<Scope*>(interpreter_.GetRoot())->Breakpoints().Set(0, 3);
+  ASSERT_TRUE(interpreter_.DebuggerFanOut().SetBreakpoint(0, 2, true));
   StartRun();
   Command(&DebuggerStateMachine::Run);
   journal_.WaitFor("break 0:2", 2);  // reported again once every thread is paused

@@ -3,7 +3,6 @@
 // branch, a loop body, a for step, a while condition.
 #include <cstdint>
 
-#include "Script/Debugger/FlowSemaphor.h"
 #include "Script/Expressions/Scope.h"
 #include "Script/Stack/StackMemory.h"
 
@@ -16,12 +15,7 @@ namespace script {
 inline uint32_t PassStatementGate(const ExecContext* context, const Node* statement) {
   StackMemory* thread = context->thread;
   if (thread == nullptr || statement->TypeId() == TYPE_SCOPE) return RUN_OK;
-  FlowSemaphor* gate = thread->Gate();
-  if (gate == nullptr) return RUN_OK;
-  thread->CurrentFrame()->currentStatement = statement;
-  static const BreakpointSet kNoBreakpoints;
-  const BreakpointSet& breakpoints = context->scope != nullptr ? context->scope->Breakpoints() : kNoBreakpoints;
-  return gate->CheckStatement(statement, static_cast<uint32_t>(thread->CurrentFrameIndex()), breakpoints);
+  return thread->PassGate(statement, context->scope);
 }
 
 }  // namespace script

@@ -11,8 +11,9 @@ constexpr Command kCommands[] = {
     {"build", "FILE", "compile a script (.kelvra or .bin) and print the build report", BuildCommand},
     {"compile", "FILE", "compile a script into FILE.bin", CompileCommand},
     {"decompile", "FILE", "write a compiled script back as source text into FILE.kelvra", DecompileCommand},
-    {"run", "[--leaks] [--globals] FILE",
-     "compile and run a script (.kelvra or .bin); --leaks prints the leak report, --globals the global variables",
+    {"run", "[--leaks] [--globals] [--generic] FILE",
+     "compile and run a script (.kelvra or .bin); --leaks prints the leak report, --globals the global variables, "
+     "--generic runs without typed kernels",
      RunCommand},
 };
 

@@ -11,6 +11,7 @@ namespace {
 struct RunOptions {
   bool leaks = false;
   bool globals = false;
+  bool generic = false;
   std::string path;
 };
 
@@ -21,6 +22,8 @@ bool ParseRunOptions(std::span<const std::string> arguments, RunOptions& options
       options.leaks = true;
     } else if (option == "--globals") {
       options.globals = true;
+    } else if (option == "--generic") {
+      options.generic = true;
     } else {
       return false;
     }
@@ -56,6 +59,7 @@ int RunCommand(std::span<const std::string> arguments) {
   ConsoleSink sink;
   script::ScriptSession session(options.path, sink);
   if (!session.Load()) return EXIT_FAILED;
+  session.SetTypedExecution(!options.generic);
 
   std::optional<GlobalsPrinter> globals;
   if (options.globals) session.AttachEvents(&globals.emplace(session, sink));

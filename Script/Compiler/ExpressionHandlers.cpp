@@ -324,11 +324,14 @@ bool Interpreter::CheckFullExpression(Node* root, Type** resultType) {
     return false;
   }
   if (resultType != nullptr) *resultType = type;
-  if (wrapper == nullptr) return true;
-  wrapper->Wrap(root);
-  if (!container->ReplaceChild(wrapper)) {
-    return Fail(ErrorCode::INTERNAL_ERROR, "script::Interpreter::CheckFullExpression");
+  if (wrapper != nullptr) {
+    wrapper->Wrap(root);
+    if (!container->ReplaceChild(wrapper)) {
+      return Fail(ErrorCode::INTERNAL_ERROR, "script::Interpreter::CheckFullExpression");
+    }
+    root = wrapper;
   }
+  fullExpressions_.push_back(root);
   return true;
 }
 

@@ -55,6 +55,9 @@ void Interpreter::DeleteProgram() {
   heap_.ReleaseLockedBlocks();
   // The native functions made at run time use the tree's types.
   natives_.Clear();
+  kernels_.Clear();
+  fullExpressions_.clear();
+  kernelsChosen_ = false;
   delete root_;
   root_ = nullptr;
   errorType_.reset();
@@ -125,6 +128,7 @@ bool Interpreter::Run() {
     return false;
   }
   stack->CurrentFrame()->currentStatement = root_;
+  ChooseKernels();
   debugger_.Started().Set();
   FlowSemaphor* gate = stack->Gate();
   uint32_t result = gate->StartRun(root_);
@@ -135,6 +139,13 @@ bool Interpreter::Run() {
   gate->EndRun();
   threads_.ReleaseStackMemory(threadId);
   return result != RUN_ERROR && result != RUN_EXCEPTION;
+}
+
+void Interpreter::ChooseKernels() {
+  if (kernelsChosen_) return;
+  kernelsChosen_ = true;
+  if (!typedExecution_) return;
+  for (Node* root : fullExpressions_) kernels_.Annotate(root);
 }
 
 uint32_t Interpreter::RunRoot(ExecContext& context) {

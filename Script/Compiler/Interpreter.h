@@ -15,6 +15,7 @@
 #include "Script/Debugger/DebuggerStateMachine.h"
 #include "Script/Diagnostics/ErrorCode.h"
 #include "Script/Foundation/SourcePosition.h"
+#include "Script/Kernels/KernelSet.h"
 #include "Script/Memory/Memory.h"
 #include "Script/Native/NativeRegistry.h"
 #include "Script/Stack/ThreadMap.h"
@@ -70,6 +71,10 @@ class Interpreter : public InterpreterIf {
   std::optional<uint32_t> Fault() const { return fault_; }
   Node* GetRoot() const override;
 
+  // Whether runs use the typed kernels (the default) or only the nodes'
+  // generic runs, which give the same results; set before the first run.
+  void SetTypedExecution(bool typed) { typedExecution_ = typed; }
+
   // Connects the application's debugger events; attach before running.
   void AttachDebugger(DebuggerEvents* events);
   void DetachDebugger();
@@ -119,6 +124,8 @@ class Interpreter : public InterpreterIf {
   // Deletes the program's tree and Error type, after the storage that still
   // refers to their types: what the threads hold and what lock pinned.
   void DeleteProgram();
+  // Chooses the typed kernels of the checked full expressions, once.
+  void ChooseKernels();
   // Runs the root scope on a thread whose frame 0 holds the globals.
   uint32_t RunRoot(ExecContext& context);
   SourcePosition TokenPosition(const std::string& text);
@@ -431,6 +438,12 @@ class Interpreter : public InterpreterIf {
   // reference variable or member, until its declaration takes it.
   std::unique_ptr<Type> pendingType_;
   FunctionRefRole refRole_ = FunctionRefRole::Return;
+  // The roots of the full expressions checked, whose kernels are chosen
+  // before the first run.
+  std::vector<Node*> fullExpressions_;
+  kernel::KernelSet kernels_;
+  bool typedExecution_ = true;
+  bool kernelsChosen_ = false;
 };
 
 }  // namespace script

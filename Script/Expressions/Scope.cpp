@@ -2,6 +2,7 @@
 
 #include "Script/Expressions/ControlFlow/StatementGate.h"
 #include "Script/Foundation/Serializer.h"
+#include "Script/Kernels/Kernel.h"
 #include "Script/Values/Value.h"
 
 namespace script {
@@ -65,7 +66,7 @@ uint32_t Scope::RunStatement(Node* statement, ExecContext* context) {
   Value value;
   ExecContext child = context->ForChild(&value);
   if (PassesGate(statement->TypeId()) && PassStatementGate(context, statement) == RUN_STOP) return RUN_STOP;
-  uint32_t result = statement->Run(&child);
+  uint32_t result = kernel::RunStatement(statement, &child);
   if (result == RUN_RETURN && context->result != nullptr) *context->result = value;
   return result;
 }

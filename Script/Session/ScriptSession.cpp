@@ -148,6 +148,8 @@ bool ScriptSession::Load() {
 
 bool ScriptSession::IsLoaded() const { return impl_->Program().IsLoaded(); }
 
+void ScriptSession::SetTypedExecution(bool typed) { impl_->Program().SetTypedExecution(typed); }
+
 void ScriptSession::AttachEvents(SessionEvents* events) { impl_->bridge.Connect(events); }
 
 void ScriptSession::DetachEvents() { impl_->bridge.Connect(nullptr); }

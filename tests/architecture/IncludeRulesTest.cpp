@@ -63,6 +63,7 @@ TEST(IncludeRulesTest, EachFolderIncludesOnlyWhatLiesBelowIt) {
       {"Script/Values", {}, noCompiler},
       {"Script/Stack", {}, noCompiler},
       {"Script/Debugger", {}, noCompiler},
+      {"Script/Kernels", {}, noCompiler},
   };
   for (const Rule& rule : rules) EXPECT_EQ(Violations(rule), std::vector<std::string>{}) << rule.folder;
 }

@@ -35,11 +35,15 @@ TEST_P(ArrayScriptTest, ListsTheGlobals) {
   const ArrayScript& c = GetParam();
   script::test::TempDir dir;
   dir.Write("main.kelvra", c.script);
-  const ToolResult result = RunTool("run --globals --leaks main.kelvra", dir.Root().string());
-  EXPECT_EQ(c.status, result.status);
-  EXPECT_EQ(std::string("Build succeeded.\n") + c.out, result.out);
-  EXPECT_EQ(c.error, RuntimeErrorLine(result.err));
-  EXPECT_NE(std::string::npos, result.err.find("**** Leaked Memory Blocks ****\nNONE\n")) << result.err;
+  for (script::test::Execution execution : script::test::kExecutions) {
+    SCOPED_TRACE(script::test::RunVerb(execution));
+    const ToolResult result =
+        RunTool(script::test::RunVerb(execution) + " --globals --leaks main.kelvra", dir.Root().string());
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_EQ(std::string("Build succeeded.\n") + c.out, result.out);
+    EXPECT_EQ(c.error, RuntimeErrorLine(result.err));
+    EXPECT_NE(std::string::npos, result.err.find("**** Leaked Memory Blocks ****\nNONE\n")) << result.err;
+  }
 }
 
 const ArrayScript kScripts[] = {

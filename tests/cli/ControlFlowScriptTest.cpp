@@ -20,9 +20,12 @@ class ControlFlowScriptTest : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ControlFlowScriptTest, LeavesTheGlobals) {
   const ScriptCase& c = GetParam();
-  script::test::ToolResult result = script::test::RunScriptWithGlobals(c.script);
-  EXPECT_EQ(0, result.status) << result.err;
-  EXPECT_EQ(std::string("Build succeeded.\n") + c.globals, result.out);
+  for (script::test::Execution execution : script::test::kExecutions) {
+    SCOPED_TRACE(script::test::RunVerb(execution));
+    script::test::ToolResult result = script::test::RunScriptWithGlobals(c.script, execution);
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(std::string("Build succeeded.\n") + c.globals, result.out);
+  }
 }
 
 const ScriptCase kCases[] = {

@@ -39,10 +39,13 @@ TEST_P(FunctionScriptTest, RunsAsExpected) {
   const ScriptCase& c = GetParam();
   test::TempDir dir;
   const std::string path = dir.Write("main.kelvra", c.script);
-  test::ToolResult result = test::RunTool("run --globals '" + path + "'");
-  EXPECT_EQ(c.status, result.status);
-  EXPECT_EQ(std::string("Build succeeded.\n") + c.globals, Normalized(result.out));
-  EXPECT_EQ(Expanded(c.errors, path), Normalized(result.err));
+  for (test::Execution execution : test::kExecutions) {
+    SCOPED_TRACE(test::RunVerb(execution));
+    test::ToolResult result = test::RunTool(test::RunVerb(execution) + " --globals '" + path + "'");
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_EQ(std::string("Build succeeded.\n") + c.globals, Normalized(result.out));
+    EXPECT_EQ(Expanded(c.errors, path), Normalized(result.err));
+  }
 }
 
 const ScriptCase kCases[] = {

@@ -20,9 +20,12 @@ class ValueScriptTest : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(ValueScriptTest, ListsTheComputedGlobals) {
   const ValueCase& c = GetParam();
-  test::ToolResult result = test::RunScriptWithGlobals(c.script);
-  EXPECT_EQ(0, result.status) << result.err;
-  EXPECT_EQ(std::string("Build succeeded.\n") + c.globals, result.out);
+  for (test::Execution execution : test::kExecutions) {
+    SCOPED_TRACE(test::RunVerb(execution));
+    test::ToolResult result = test::RunScriptWithGlobals(c.script, execution);
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(std::string("Build succeeded.\n") + c.globals, result.out);
+  }
 }
 
 const ValueCase kCases[] = {

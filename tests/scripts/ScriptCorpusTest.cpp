@@ -17,6 +17,10 @@
 // the files hold stable text. Setting
 // KELVRA_UPDATE_EXPECTED=1 writes the actual output into the expected files
 // instead of comparing; review the difference before committing it.
+//
+// Every script that runs is run a second time with "run --generic" and must
+// give the same transcript: the typed kernels and the nodes' generic runs
+// are two runners of one table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,23 +76,35 @@ std::vector<std::string> CorpusScripts() {
   return scripts;
 }
 
-class ScriptCorpusTest : public testing::TestWithParam<std::string> {};
+class ScriptCorpusTest : public testing::TestWithParam<std::string> {
+ protected:
+  // The tool runs in the script's folder on its file name, so that includes
+  // resolve beside it and $F is the bare name.
+  static std::string Run(const fs::path& script, const std::string& arguments) {
+    const std::string name = script.filename().string();
+    return Transcript(test::RunTool(arguments + " '" + name + "'", script.parent_path().string()), name);
+  }
+};
 
 TEST_P(ScriptCorpusTest, MatchesExpectedOutput) {
   const fs::path script = kCorpus / GetParam();
   const fs::path expected = fs::path(script).replace_extension(".expected");
-  // The tool runs in the script's folder on its file name, so that includes
-  // resolve beside it and $F is the bare name.
-  const std::string name = script.filename().string();
-  test::ToolResult result =
-      test::RunTool(ToolArguments(test::ReadFile(script)) + " '" + name + "'", script.parent_path().string());
-  const std::string actual = Transcript(result, name);
+  const std::string actual = Run(script, ToolArguments(test::ReadFile(script)));
   if (const char* update = std::getenv("KELVRA_UPDATE_EXPECTED"); update != nullptr && std::string(update) == "1") {
     std::ofstream(expected, std::ios::binary) << actual;
     return;
   }
   ASSERT_TRUE(fs::exists(expected)) << expected << " is missing";
   EXPECT_EQ(test::ReadFile(expected), actual);
+}
+
+TEST_P(ScriptCorpusTest, GenericRunMatchesExpectedOutput) {
+  const fs::path script = kCorpus / GetParam();
+  const std::string arguments = ToolArguments(test::ReadFile(script));
+  if (arguments != "run" && !arguments.starts_with("run ")) GTEST_SKIP() << "not run";
+  const fs::path expected = fs::path(script).replace_extension(".expected");
+  ASSERT_TRUE(fs::exists(expected)) << expected << " is missing";
+  EXPECT_EQ(test::ReadFile(expected), Run(script, "run --generic" + arguments.substr(3)));
 }
 
 // "language/while_loop.kelvra" -> "language_while_loop".

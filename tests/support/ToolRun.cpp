@@ -52,9 +52,11 @@ ToolResult RunToolMerged(const std::string& arguments, const std::string& workin
   return result;
 }
 
-ToolResult RunScriptWithGlobals(const std::string& script) {
+std::string RunVerb(Execution execution) { return execution == Execution::Typed ? "run" : "run --generic"; }
+
+ToolResult RunScriptWithGlobals(const std::string& script, Execution execution) {
   TempDir dir;
-  return RunTool("run --globals '" + dir.Write("main.kelvra", script) + "'");
+  return RunTool(RunVerb(execution) + " --globals '" + dir.Write("main.kelvra", script) + "'");
 }
 
 }  // namespace script::test

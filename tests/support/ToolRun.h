@@ -17,7 +17,15 @@ ToolResult RunTool(const std::string& arguments, const std::string& workingDirec
 // would to one pipe; the text comes back in `out`.
 ToolResult RunToolMerged(const std::string& arguments, const std::string& workingDirectory = ".");
 
+// The two ways the tool runs a script: with the typed kernels (the
+// default) and with the nodes' generic runs only ("run --generic"). Tables
+// of scripts run both ways and expect the same output.
+enum class Execution { Typed, Generic };
+inline constexpr Execution kExecutions[] = {Execution::Typed, Execution::Generic};
+// "run" or "run --generic".
+std::string RunVerb(Execution execution);
+
 // Writes a script into a fresh folder and runs "kelvra run --globals" on it.
-ToolResult RunScriptWithGlobals(const std::string& script);
+ToolResult RunScriptWithGlobals(const std::string& script, Execution execution = Execution::Typed);
 
 }  // namespace script::test

@@ -30,6 +30,8 @@ class ConditionalNode : public Node {
   // Runs the condition into `value`; RUN_ERROR with `nullMessage` reported
   // when it yields no value.
   uint32_t EvaluateCondition(ExecContext* context, Value& value, const char* nullMessage) const;
+  // The condition's truth, through its kernel when it has one.
+  uint32_t EvaluateTruth(ExecContext* context, bool& truth) const;
 
   Node* condition_ = nullptr;  // owned
 };

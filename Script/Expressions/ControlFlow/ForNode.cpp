@@ -3,6 +3,7 @@
 #include "Script/Expressions/ControlFlow/StatementGate.h"
 #include "Script/Expressions/Scope.h"
 #include "Script/Foundation/Serializer.h"
+#include "Script/Kernels/Kernel.h"
 #include "Script/Values/Value.h"
 
 namespace script {
@@ -14,24 +15,23 @@ uint32_t ForNode::Run(ExecContext* context) {
   Value value;
   ExecContext clause = context->ForChild(&value);
   if (initialiser_ != nullptr) {
-    if (const uint32_t result = initialiser_->Run(&clause); result != RUN_OK) return result;
+    if (const uint32_t result = kernel::RunStatement(initialiser_, &clause); result != RUN_OK) return result;
+    value.Reset();
   }
   for (;;) {
     if (condition_ != nullptr) {
-      value.Reset();
-      if (const uint32_t result = EvaluateCondition(context, value, "Condition value is NULL!"); result != RUN_OK) {
-        return result;
-      }
-      if (!value.ToBool()) return RUN_OK;
+      bool holds = false;
+      if (const uint32_t result = EvaluateTruth(context, holds); result != RUN_OK) return result;
+      if (!holds) return RUN_OK;
     }
     if (left_ != nullptr) {
       if (PassStatementGate(context, left_) == RUN_STOP) return RUN_STOP;
-      if (uint32_t outcome; EndsLoop(left_->Run(context), outcome)) return outcome;
+      if (uint32_t outcome; EndsLoop(kernel::RunStatement(left_, context), outcome)) return outcome;
     }
     if (right_ != nullptr) {
       if (PassStatementGate(context, right_) == RUN_STOP) return RUN_STOP;
       value.Reset();
-      if (const uint32_t result = right_->Run(&clause); result != RUN_OK) return result;
+      if (const uint32_t result = kernel::RunStatement(right_, &clause); result != RUN_OK) return result;
     }
   }
 }

@@ -3,22 +3,17 @@
 #include "Script/Expressions/ControlFlow/StatementGate.h"
 #include "Script/Expressions/Scope.h"
 #include "Script/Foundation/Serializer.h"
-#include "Script/Values/Value.h"
+#include "Script/Kernels/Kernel.h"
 
 namespace script {
 
 uint32_t IfNode::Run(ExecContext* context) {
-  Node* branch;
-  {
-    Value value;
-    if (const uint32_t result = EvaluateCondition(context, value, "Condition value is NULL!"); result != RUN_OK) {
-      return result;
-    }
-    branch = value.ToBool() ? left_ : right_;
-  }
+  bool holds = false;
+  if (const uint32_t result = EvaluateTruth(context, holds); result != RUN_OK) return result;
+  Node* branch = holds ? left_ : right_;
   if (branch == nullptr) return RUN_OK;
   if (PassStatementGate(context, branch) == RUN_STOP) return RUN_STOP;
-  return branch->Run(context);
+  return kernel::RunStatement(branch, context);
 }
 
 void IfNode::SerializeBody(Serializer* serializer) {

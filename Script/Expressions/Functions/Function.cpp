@@ -117,7 +117,30 @@ uint32_t Function::Call(ExecContext* context, const Runable* site, Value* argume
   return status;
 }
 
+uint32_t Function::CallWithScalars(ExecContext* context, const Runable* site, const kernel::Scalar* arguments,
+                                   Value* result) {
+  if (!NativeStackHolds(nesting_)) return ReportRuntimeError(context, site, "Stack overflow.");
+  StackMemory* thread = context->thread;
+  const int32_t callerFrame = thread->CurrentFrameIndex();
+  const std::size_t count = parameterTypes_.size();
+  uint32_t status = PushCallFrame(context, site, count);
+  if (status == RUN_OK) {
+    for (uint32_t slot = 0; slot < count; ++slot) {
+      kernel::StoreAny(parameterTypes_[slot]->GetKind(), thread->PlainSlot(slot)->OwnedData(), arguments[slot]);
+    }
+    ExecContext inner = context->ForChild(result);
+    status = Run(&inner);
+  }
+  if (thread->CurrentFrameIndex() != callerFrame) thread->PopFrame();
+  return status;
+}
+
 uint32_t Function::PrepareCall(ExecContext* context, const Runable* site, Value* arguments, std::size_t count) {
+  if (const uint32_t failed = PushCallFrame(context, site, count)) return failed;
+  return BindArguments(context, site, arguments, count);
+}
+
+uint32_t Function::PushCallFrame(ExecContext* context, const Runable* site, std::size_t count) {
   StackMemory* thread = context->thread;
   Scope* body = Body();
   static const std::vector<FrameSlot> kNoSlots;
@@ -128,7 +151,7 @@ uint32_t Function::PrepareCall(ExecContext* context, const Runable* site, Value*
   if (body == nullptr || count != parameterTypes_.size() || body->FrameLayout().size() < count) {
     return ReportRuntimeError(context, site, "No function implementation.");
   }
-  return BindArguments(context, site, arguments, count);
+  return RUN_OK;
 }
 
 uint32_t Function::BindArguments(ExecContext* context, const Runable* site, Value* arguments, std::size_t count) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Script/Expressions/Node.h"
+#include "Script/Kernels/KernelScalar.h"
 
 namespace script {
 
@@ -40,6 +41,11 @@ class Function : public Node {
   // and native functions) override it.
   virtual uint32_t Call(ExecContext* context, const Runable* site, Value* arguments, std::size_t count,
                         Value* result);
+  // Call for the typed kernels of a script function whose parameters are
+  // all scalars taken by value: argument i is a canonical scalar of
+  // parameter i's kind, written straight into its slot.
+  uint32_t CallWithScalars(ExecContext* context, const Runable* site, const kernel::Scalar* arguments,
+                           Value* result);
   // The value a function reference holding this function carries: the
   // address of the function's native entry point, made on first use and the
   // same every time; 0 when it cannot be made.
@@ -73,6 +79,9 @@ class Function : public Node {
 
   // Pushes the callee's frame and binds argument i to parameter slot i.
   uint32_t PrepareCall(ExecContext* context, const Runable* site, Value* arguments, std::size_t count);
+  // Pushes the callee's frame for `count` arguments; a runtime error when
+  // it cannot be pushed or the function cannot take them.
+  uint32_t PushCallFrame(ExecContext* context, const Runable* site, std::size_t count);
   // Binds argument i to slot i of the current frame by the prototype's
   // parameter type: a reference to a reference shares the caller's handle,
   // a reference points the slot at the caller's storage, a value is

@@ -39,6 +39,9 @@ class FunctionCall : public Node {
   FunctionRefType* GetCalleeType() const;
   // The type the call yields (the callee's return type); null when unknown.
   Type* GetResultType() const;
+  // The callee of a call by a function's name, fixed by the check; null
+  // for calls through a reference.
+  Function* DirectCallee() const { return direct_; }
 
   // The rebinding slot through which an access chain reads the result.
   uint32_t BindingSlot() const { return bindingSlot_; }

@@ -19,6 +19,9 @@ class Return : public Node {
   void SerializeBody(Serializer* serializer) override;
   bool ReplaceChild(Node* wrapper) override { return PutWrapperInPlace(wrapper); }
 
+  // The enclosing function's return type, once checked.
+  Type* ReturnType() const { return returnType_; }
+
  private:
   Type* returnType_ = nullptr;  // the enclosing function's, fixed by the check
 };

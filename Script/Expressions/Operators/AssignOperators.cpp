@@ -41,10 +41,7 @@ uint32_t OperatorAssign::Run(ExecContext* context) {
   if (const uint32_t result = ReadOperand(context, right_, right, "Right value is NULL!"); result != RUN_OK) {
     return result;
   }
-  Value local;
-  Value& target = ResultOf(context, local);
-  if (const uint32_t result = RunInto(left_, context, target); result != RUN_OK) return result;
-  return AssignTo(context, target, right);
+  return AssignToLeft(context, right);
 }
 
 bool OperatorAssign::IsExpression(Type** resultType, PrePostExpressions** wrapper, Error* error) {

@@ -81,10 +81,7 @@ uint32_t MathAssignOperator::Run(ExecContext* context) {
   ExecContext computation = context->ForChild(&computed);
   if (const uint32_t result = MathOperator::Run(&computation); result != RUN_OK) return result;
   if (computed.Kind() == KIND_NONE) return ReportRuntimeError(context, this, "Right value is NULL!");
-  Value local;
-  Value& target = ResultOf(context, local);
-  if (const uint32_t result = RunInto(left_, context, target); result != RUN_OK) return result;
-  return AssignTo(context, target, computed);
+  return AssignToLeft(context, computed);
 }
 
 bool MathAssignOperator::IsExpression(Type** resultType, PrePostExpressions** wrapper, Error* error) {

@@ -2,6 +2,7 @@
 
 #include "Script/Foundation/Serializer.h"
 #include "Script/Expressions/Variables/Variable.h"
+#include "Script/Kernels/Operands.h"
 #include "Script/Stack/RuntimeError.h"
 #include "Script/Values/Value.h"
 
@@ -27,6 +28,9 @@ uint32_t Operator::Evaluate(ExecContext* context, Node* child, Value& value, con
 }
 
 uint32_t Operator::ReadOperand(ExecContext* context, Node* child, Value& value, const char* nullMessage) const {
+  if (const kernel::Kernel* computed = child->GetKernel()) {
+    return CheckEvaluated(context, kernel::RunIntoValue(*computed, *context, value), value, nullMessage);
+  }
   ExecContext childContext = context->ForChild(&value);
   const uint32_t result = child->TypeId() == TYPE_TOKEN ? static_cast<Variable*>(child)->RunAsOperand(&childContext)
                                                         : child->Run(&childContext);
@@ -50,6 +54,13 @@ uint32_t Operator::RunInto(Node* operand, ExecContext* context, Value& target) {
   const uint32_t result = operand->Run(context);
   context->result = wanted;
   return result;
+}
+
+uint32_t Operator::AssignToLeft(ExecContext* context, const Value& value) {
+  Value local;
+  Value& target = ResultOf(context, local);
+  if (const uint32_t result = RunInto(left_, context, target); result != RUN_OK) return result;
+  return AssignTo(context, target, value);
 }
 
 uint32_t Operator::AssignTo(ExecContext* context, Value& target, const Value& source) const {

@@ -28,6 +28,11 @@ class Operator : public Node {
   // is null for one-operand operators).
   virtual bool IsTypeAllowed(const Type* left, const Type* right) const;
 
+  // The second half of an assignment, once the value to store is known:
+  // runs the left operand into the caller's result (the assigned variable
+  // becomes the caller's value) and assigns `value` to it.
+  uint32_t AssignToLeft(ExecContext* context, const Value& value);
+
  protected:
   // Runs a child into `value` with a fresh context; a value without a kind
   // is reported as a runtime error with `nullMessage`.

@@ -43,6 +43,12 @@ class ScriptSession {
   bool Load();
   bool IsLoaded() const;
 
+  // Whether runs use typed execution (the default): scalar expressions
+  // computed by kernels chosen for the program. Without it every node runs
+  // its generic path; the results are the same, only slower. Set before the
+  // first run of a load.
+  void SetTypedExecution(bool typed);
+
   // Where debugger events go; attach before a run starts. The sink must
   // outlive the run.
   void AttachEvents(SessionEvents* events);

@@ -1,0 +1,82 @@
+#pragma once
+// Typed kernels: the run of an expression or statement node specialised,
+// once its program has compiled, by operation, operand kinds and operand
+// shapes (a variable's slot, a literal, a value computed by another kernel).
+// A kernel computes scalars in their canonical form (KernelScalar.h) and
+// reads and writes slot storage directly, with no Value objects and no
+// reference counts. It annotates its node and gives exactly what the node's
+// own run gives: the same values, the same runtime errors reported at the
+// same nodes with the same texts. Where it meets storage it does not handle
+// (a variable bound to native memory, an operand of another shape) it runs
+// the node generically.
+#include <cstdint>
+
+#include "Script/Expressions/Node.h"
+#include "Script/Foundation/ExecContext.h"
+#include "Script/Kernels/KernelScalar.h"
+#include "Script/Memory/MemoryBlockRef.h"
+#include "Script/Stack/StackMemory.h"
+
+namespace script {
+
+class Function;
+class Type;
+
+namespace kernel {
+
+struct Kernel;
+
+// Where an operand comes from: a variable's slot, a literal, or a value
+// computed by a kernel of its own.
+enum class Shape : uint8_t { Slot, Literal, Computed };
+
+// Computes the kernel's value into `out`. RUN_OK, kNoValue, or the result
+// the node's generic run ends with (its runtime error reported).
+using RunFunction = uint32_t (*)(const Kernel& kernel, ExecContext& context, Scalar& out);
+
+// An operand that ran but yielded no value (a call of a function that
+// returned none): the node using it reports its own message, as the
+// generic run does.
+inline constexpr uint32_t kNoValue = 0x100;
+
+struct Kernel {
+  RunFunction run = nullptr;
+  Node* node = nullptr;          // the node annotated
+  Type* type = nullptr;          // the type of the value computed; null for a statement without one
+  uint32_t kind = KIND_NONE;     // that type's kind
+  uint32_t slot = 0;             // a variable operand's slot index
+  uint32_t otherSlot = 0;        // the right operand's, when both are variables
+  Scalar constant{};             // a literal operand, converted to the kind it meets
+  Shape rightShape = Shape::Computed;  // the right operand's shape
+  const Kernel* left = nullptr;  // operands computed by kernels of their own
+  const Kernel* right = nullptr;
+  // A call's argument kernels, each yielding its parameter's kind; a
+  // statement wrapper's steps, the post steps from firstPost on.
+  const Kernel* const* arguments = nullptr;
+  uint32_t argumentCount = 0;
+  uint32_t firstPost = 0;
+  Function* callee = nullptr;
+};
+
+// The storage of a variable's slot (no rebinding slot); null when it lies
+// outside memory the engine owns, where only the generic run may go.
+inline uint8_t* SlotData(const ExecContext& context, uint32_t slot) {
+  return context.thread->PlainSlot(slot)->OwnedData();
+}
+
+// Runs a kernel whose value is not wanted: a statement, a for clause.
+inline uint32_t Execute(const Kernel& kernel, ExecContext& context) {
+  Scalar unused;
+  const uint32_t result = kernel.run(kernel, context, unused);
+  return result == kNoValue ? RUN_OK : result;
+}
+
+// Runs a statement node: through its kernel when it has one, else its own
+// run.
+inline uint32_t RunStatement(Node* statement, ExecContext* context) {
+  if (const Kernel* kernel = statement->GetKernel()) return Execute(*kernel, *context);
+  return statement->Run(context);
+}
+
+}  // namespace kernel
+}  // namespace script

@@ -1,0 +1,72 @@
+#pragma once
+// The typed kernels of a program: chosen once its tree is complete, before
+// its first run, for each full expression the compiler checked (statements,
+// conditions, for clauses, declarators, returns), and owned until the tree
+// goes. Choosing walks each expression bottom-up, reading the node's type
+// where the check left it (declared types, literal types, callee
+// prototypes) and the shapes of its operands; a node no kernel covers keeps
+// its generic run, and its operands get kernels of their own where they can.
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "Script/Kernels/OperatorKernels.h"
+
+namespace script {
+
+class Function;
+class PrePostExpressions;
+class Variable;
+
+namespace kernel {
+
+class KernelSet {
+ public:
+  // Chooses the kernels of a checked full expression and its operands.
+  void Annotate(Node* root);
+  // Forgets every kernel; the nodes they annotated must be gone.
+  void Clear();
+  std::size_t Count() const { return kernels_.size(); }
+
+ private:
+  // What choosing gave for an expression node: its kernel (null when it
+  // keeps its generic run) and the type of its value when that is a scalar
+  // the kernels compute with (null otherwise).
+  struct Choice {
+    const Kernel* kernel = nullptr;
+    Type* type = nullptr;
+  };
+
+  Choice Choose(Node* node);
+  // A kernel for an operand whose value is needed: its own, or the generic
+  // run of a scalar node without one; null when the value is no such scalar.
+  const Kernel* OperandKernel(Node* node, const Choice& choice);
+  // As OperandKernel, converted to `kind` when its own kind differs.
+  const Kernel* ConvertedKernel(Node* node, const Choice& choice, uint32_t kind);
+  // The right operand of an operation computing in `kind`: its shape, and
+  // the kernel fields it fills (otherSlot, constant or right).
+  bool DescribeRight(Node* node, const Choice& choice, uint32_t kind, Kernel& kernel, RightOperand& right);
+
+  Choice ChooseVariable(Variable* variable);
+  Choice ChooseLiteral(Node* node);
+  Choice ChooseBinary(Node* node);
+  Choice ChooseLogical(Node* node);
+  Choice ChooseUnary(Node* node);
+  Choice ChooseAssign(Node* node);
+  Choice ChooseCompoundAssign(Node* node);
+  Choice ChooseWrapper(PrePostExpressions* wrapper);
+  Choice ChooseReturn(Node* node);
+  Choice ChooseCall(Variable* name);
+  // Kernels for the operand nodes below a node no kernel covers.
+  void ChooseBelow(Node* node);
+
+  Kernel& Add(RunFunction run, Node* node, Type* type);
+  const Kernel* const* AddList(std::vector<const Kernel*> kernels);
+  const Kernel* Attach(Node* node, const Kernel& kernel);
+
+  std::deque<Kernel> kernels_;
+  std::deque<std::vector<const Kernel*>> lists_;
+};
+
+}  // namespace kernel
+}  // namespace script

@@ -1,0 +1,102 @@
+#pragma once
+// How a kernel obtains an operand, by the operand's shape: a variable's slot
+// (read straight from its storage), a literal (converted when the kernel was
+// chosen) or a value computed by the operand's own kernel (converted at run
+// time). Each policy reads the operand as the kind the operation computes
+// in; a slot in memory the kernels do not touch is read by the operand
+// node's generic run.
+#include <cstdint>
+
+#include "Script/Kernels/Kernel.h"
+
+namespace script {
+
+class Value;
+
+namespace kernel {
+
+enum class Side : uint8_t { Left, Right };
+
+// The operand node of an operator kernel on a side.
+inline Node* OperandNode(const Kernel& kernel, Side side) {
+  return side == Side::Left ? kernel.node->Left() : kernel.node->Right();
+}
+
+// Runs an operand node the way the generic operators read operands and
+// reads its value as `kind`: RUN_OK, kNoValue, or the node's failed result.
+uint32_t ReadGenerically(Node* operand, ExecContext& context, uint32_t kind, Scalar& out);
+
+// The value of a canonical scalar of the type, as a generic run delivers it.
+void ToValue(Type* type, uint32_t kind, Scalar scalar, Value& value);
+
+// Runs a kernel into a value of its type for a generic parent: RUN_OK (the
+// value stays empty when the kernel yields none) or a failed result.
+uint32_t RunIntoValue(const Kernel& kernel, ExecContext& context, Value& value);
+
+template <uint32_t Kind, Side S>
+struct SlotOperand {
+  static uint32_t Get(const Kernel& kernel, ExecContext& context, Scalar& out) {
+    const uint8_t* data = SlotData(context, S == Side::Left ? kernel.slot : kernel.otherSlot);
+    if (data == nullptr) [[unlikely]] {
+      return ReadGenerically(OperandNode(kernel, S), context, Kind, out);
+    }
+    out = Load<Kind>(data);
+    return RUN_OK;
+  }
+};
+
+template <uint32_t Kind, Side S>
+struct LiteralOperand {
+  static uint32_t Get(const Kernel& kernel, ExecContext&, Scalar& out) {
+    out = kernel.constant;
+    return RUN_OK;
+  }
+};
+
+// An operand computed by its own kernel, whose kind is of class From.
+template <uint32_t Kind, Side S, Source From>
+struct ComputedOperand {
+  static uint32_t Get(const Kernel& kernel, ExecContext& context, Scalar& out) {
+    const Kernel& operand = *(S == Side::Left ? kernel.left : kernel.right);
+    Scalar value;
+    if (const uint32_t result = operand.run(operand, context, value); result != RUN_OK) return result;
+    out = Convert<Kind, From>(value);
+    return RUN_OK;
+  }
+};
+
+// The shape and kind class of a right operand.
+struct RightOperand {
+  Shape shape;
+  Source from;
+};
+
+// Calls F::With<R>() with the policy R that reads a right operand of the
+// shape as kind K.
+template <uint32_t K, class F>
+RunFunction ForRight(RightOperand right) {
+  switch (right.shape) {
+    case Shape::Slot:
+      return F::template With<SlotOperand<K, Side::Right>>();
+    case Shape::Literal:
+      return F::template With<LiteralOperand<K, Side::Right>>();
+    case Shape::Computed:
+      break;
+  }
+  switch (right.from) {
+    case Source::Signed:
+      return F::template With<ComputedOperand<K, Side::Right, Source::Signed>>();
+    case Source::Unsigned:
+      return F::template With<ComputedOperand<K, Side::Right, Source::Unsigned>>();
+    case Source::Real:
+      break;
+  }
+  return F::template With<ComputedOperand<K, Side::Right, Source::Real>>();
+}
+
+// The result of an operand that failed: kNoValue becomes the runtime error
+// the generic operator reports at its node with `message`.
+uint32_t OperandFailed(const Kernel& kernel, ExecContext& context, uint32_t result, const char* message);
+
+}  // namespace kernel
+}  // namespace script

@@ -1,0 +1,245 @@
+#include "Script/Kernels/StatementKernels.h"
+
+#include "Script/Expressions/Functions/Function.h"
+#include "Script/Expressions/Operators/Operator.h"
+#include "Script/Kernels/Operations.h"
+#include "Script/Values/Value.h"
+
+namespace script::kernel {
+namespace {
+
+// Calls take at most this many arguments through a kernel.
+constexpr uint32_t kMaxArguments = 8;
+
+// Stores a value the kernel could not write itself (the variable lies in
+// native memory) the way the generic assignment does.
+uint32_t AssignGenerically(const Kernel& kernel, ExecContext& context, uint32_t kind, Scalar value) {
+  Value computed;
+  ToValue(kernel.type, kind, value, computed);
+  return static_cast<Operator*>(kernel.node)->AssignToLeft(&context, computed);
+}
+
+template <uint32_t K>
+uint32_t StoreIntoSlot(const Kernel& kernel, ExecContext& context, Scalar value) {
+  uint8_t* target = SlotData(context, kernel.slot);
+  if (target == nullptr) [[unlikely]] {
+    return AssignGenerically(kernel, context, K, value);
+  }
+  Store<K>(target, value);
+  return RUN_OK;
+}
+
+template <uint32_t K, class R>
+uint32_t Assign(const Kernel& kernel, ExecContext& context, Scalar& out) {
+  if (const uint32_t result = R::Get(kernel, context, out); result != RUN_OK) [[unlikely]] {
+    return OperandFailed(kernel, context, result, "Right value is NULL!");
+  }
+  return StoreIntoSlot<K>(kernel, context, out);
+}
+
+template <uint32_t K>
+struct AssignOn {
+  template <class R>
+  static RunFunction With() {
+    return &Assign<K, R>;
+  }
+  static RunFunction Select(RightOperand right) { return ForRight<K, AssignOn>(right); }
+};
+
+// Reads the variable, computes with the right operand and stores the
+// outcome. `operation` is the kernel whose operands and node the operation
+// takes: the compound operator itself, or the operator of "x = x op y". The
+// variable is looked up again for the store, since computing the right
+// operand may have rebound it.
+template <class Op, uint32_t K, class R, bool Fused>
+uint32_t ReadComputeStore(const Kernel& kernel, ExecContext& context, Scalar& out) {
+  const Kernel& operation = Fused ? *kernel.left : kernel;
+  Scalar a;
+  if (const uint8_t* data = SlotData(context, kernel.slot)) [[likely]] {
+    a = Load<K>(data);
+  } else if (const uint32_t result = ReadGenerically(operation.node->Left(), context, K, a); result != RUN_OK) {
+    return OperandFailed(operation, context, result, "Left value is NULL!");
+  }
+  Scalar b;
+  if (const uint32_t result = R::Get(operation, context, b); result != RUN_OK) [[unlikely]] {
+    return OperandFailed(operation, context, result, "Right value is NULL!");
+  }
+  if (const uint32_t result = Op::template Apply<K>(context, operation.node, a, b, out); result != RUN_OK) {
+    return result;
+  }
+  return StoreIntoSlot<K>(kernel, context, out);
+}
+
+template <bool Fused>
+struct ReadComputeStoreOn {
+  template <class Op>
+  struct Operation {
+    template <uint32_t K>
+    struct Kind {
+      template <class R>
+      static RunFunction With() {
+        return &ReadComputeStore<Op, K, R, Fused>;
+      }
+      static RunFunction Select(RightOperand right) {
+        // Comparisons compute no value of the variable's kind.
+        if constexpr (!Op::template kSupports<K> || Op::kGivesBool) {
+          return nullptr;
+        } else {
+          return ForRight<K, Kind>(right);
+        }
+      }
+    };
+  };
+};
+
+template <uint32_t K, int32_t Delta>
+uint32_t Step(const Kernel& kernel, ExecContext& context, Scalar&) {
+  uint8_t* data = SlotData(context, kernel.slot);
+  if (data == nullptr) [[unlikely]] {
+    ExecContext step = context.ForChild(nullptr);
+    return kernel.node->Run(&step);
+  }
+  Store<K>(data, Scalar{Canon<K>(Load<K>(data).u + static_cast<uint64_t>(int64_t{Delta}))});
+  return RUN_OK;
+}
+
+template <int32_t Delta>
+struct StepOn {
+  template <uint32_t K>
+  struct Kind {
+    static RunFunction Select() {
+      if constexpr (kIsInteger<K>) {
+        return &Step<K, Delta>;
+      } else {
+        return nullptr;
+      }
+    }
+  };
+};
+
+// The increment and decrement operators run with no value wanted.
+uint32_t GenericStep(const Kernel& kernel, ExecContext& context, Scalar&) {
+  ExecContext step = context.ForChild(nullptr);
+  return kernel.node->Run(&step);
+}
+
+uint32_t Wrapper(const Kernel& kernel, ExecContext& context, Scalar&) {
+  for (uint32_t i = 0; i < kernel.firstPost; ++i) {
+    if (const uint32_t result = Execute(*kernel.arguments[i], context)) return result;
+  }
+  if (const uint32_t result = Execute(*kernel.left, context)) return result;
+  for (uint32_t i = kernel.firstPost; i < kernel.argumentCount; ++i) {
+    if (const uint32_t result = Execute(*kernel.arguments[i], context)) return result;
+  }
+  return RUN_OK;
+}
+
+uint32_t GenericStatement(const Kernel& kernel, ExecContext& context, Scalar&) { return kernel.node->Run(&context); }
+
+template <uint32_t K, Source From>
+uint32_t Return(const Kernel& kernel, ExecContext& context, Scalar&) {
+  Scalar value;
+  const uint32_t result = kernel.right->run(*kernel.right, context, value);
+  if (result == kNoValue) return RUN_RETURN;
+  if (result != RUN_OK) return result;
+  if (context.result != nullptr) ToValue(kernel.type, K, Convert<K, From>(value), *context.result);
+  return RUN_RETURN;
+}
+
+template <uint32_t K, Source From>
+uint32_t Converted(const Kernel& kernel, ExecContext& context, Scalar& out) {
+  Scalar value;
+  if (const uint32_t result = kernel.right->run(*kernel.right, context, value); result != RUN_OK) return result;
+  out = Convert<K, From>(value);
+  return RUN_OK;
+}
+
+// Instantiates F<K, From> for the class of the source.
+template <template <uint32_t, Source> class F>
+struct BySource {
+  template <uint32_t K>
+  struct Kind {
+    static RunFunction Select(Source from) {
+      switch (from) {
+        case Source::Signed:
+          return &F<K, Source::Signed>::Run;
+        case Source::Unsigned:
+          return &F<K, Source::Unsigned>::Run;
+        case Source::Real:
+          break;
+      }
+      return &F<K, Source::Real>::Run;
+    }
+  };
+};
+
+template <uint32_t K, Source From>
+struct ReturnRun {
+  static uint32_t Run(const Kernel& kernel, ExecContext& context, Scalar& out) {
+    return Return<K, From>(kernel, context, out);
+  }
+};
+
+template <uint32_t K, Source From>
+struct ConvertRun {
+  static uint32_t Run(const Kernel& kernel, ExecContext& context, Scalar& out) {
+    return Converted<K, From>(kernel, context, out);
+  }
+};
+
+uint32_t Call(const Kernel& kernel, ExecContext& context, Scalar& out) {
+  Scalar arguments[kMaxArguments];
+  for (uint32_t i = 0; i < kernel.argumentCount; ++i) {
+    const Kernel& argument = *kernel.arguments[i];
+    const uint32_t result = argument.run(argument, context, arguments[i]);
+    // An argument that yields no value binds as zero, as in the generic call.
+    if (result == kNoValue) {
+      arguments[i].u = 0;
+    } else if (result != RUN_OK) {
+      return result;
+    }
+  }
+  Value returned;
+  uint32_t result = kernel.callee->CallWithScalars(&context, kernel.node->Right(), arguments, &returned);
+  if (result == RUN_EXCEPTION) result = RUN_ERROR;
+  if (result != RUN_OK) return result;
+  if (returned.Kind() == KIND_NONE || kernel.kind == KIND_NONE) return kNoValue;
+  alignas(8) uint8_t bytes[8] = {};
+  returned.ReadScalar(kernel.kind, bytes);
+  out = LoadAny(kernel.kind, bytes);
+  return RUN_OK;
+}
+
+}  // namespace
+
+RunFunction SelectAssign(uint32_t kind, RightOperand right) { return ForScalarKind<AssignOn>(kind, right); }
+
+RunFunction SelectCompoundAssign(int32_t operation, uint32_t kind, RightOperand right) {
+  return ForOperation<ReadComputeStoreOn<false>::Operation>(operation, kind, right);
+}
+
+RunFunction SelectUpdate(int32_t operation, uint32_t kind, RightOperand right) {
+  return ForOperation<ReadComputeStoreOn<true>::Operation>(operation, kind, right);
+}
+
+RunFunction SelectStep(uint32_t kind, int32_t delta) {
+  return delta > 0 ? ForScalarKind<StepOn<1>::Kind>(kind) : ForScalarKind<StepOn<-1>::Kind>(kind);
+}
+
+RunFunction SelectGenericStep() { return &GenericStep; }
+
+RunFunction SelectWrapper() { return &Wrapper; }
+
+RunFunction SelectGenericStatement() { return &GenericStatement; }
+
+RunFunction SelectReturn(uint32_t kind, Source from) { return ForScalarKind<BySource<ReturnRun>::Kind>(kind, from); }
+
+RunFunction SelectConvert(uint32_t kind, Source from) {
+  return ForScalarKind<BySource<ConvertRun>::Kind>(kind, from);
+}
+
+RunFunction SelectCall() { return &Call; }
+
+uint32_t MaxCallArguments() { return kMaxArguments; }
+
+}  // namespace script::kernel

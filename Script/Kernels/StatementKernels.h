@@ -1,0 +1,40 @@
+#pragma once
+// Choosing the kernel run of assignments, increments and decrements,
+// statement wrappers, returns and calls. Each Select returns null where the
+// kernels do not cover the case.
+#include <cstdint>
+
+#include "Script/Kernels/OperatorKernels.h"
+
+namespace script::kernel {
+
+// "=" into a variable of `kind` (kernel.slot), the right operand of the
+// shape given, converted.
+RunFunction SelectAssign(uint32_t kind, RightOperand right);
+// A compound assignment "x op= y" (kernel.node the compound operator) or
+// "x = x op y" (kernel.node the "=", kernel.left the operator's kernel),
+// both on the variable kernel.slot of `kind`.
+RunFunction SelectCompoundAssign(int32_t operation, uint32_t kind, RightOperand right);
+RunFunction SelectUpdate(int32_t operation, uint32_t kind, RightOperand right);
+// An increment (+1) or decrement (-1) of the integer variable kernel.slot,
+// run as its statement wrapper runs it; and any other such operator, run
+// generically.
+RunFunction SelectStep(uint32_t kind, int32_t delta);
+RunFunction SelectGenericStep();
+// A statement wrapper: its pre steps (kernel.arguments up to
+// kernel.firstPost), the wrapped statement (kernel.left), its post steps.
+RunFunction SelectWrapper();
+// A statement or wrapped expression the kernels do not cover, run generically.
+RunFunction SelectGenericStatement();
+// A return of a value (kernel.right) of class `from`, converted to the
+// function's return kind.
+RunFunction SelectReturn(uint32_t kind, Source from);
+// A converted operand: kernel.right's value read as `kind`.
+RunFunction SelectConvert(uint32_t kind, Source from);
+// A call of a script function (kernel.callee) whose arguments are scalars
+// taken by value (kernel.arguments, each yielding its parameter's kind).
+RunFunction SelectCall();
+// The most arguments a call kernel takes.
+uint32_t MaxCallArguments();
+
+}  // namespace script::kernel

@@ -57,7 +57,7 @@ void Interpreter::DeleteProgram() {
   natives_.Clear();
   kernels_.Clear();
   fullExpressions_.clear();
-  kernelsChosen_ = false;
+  prepared_ = false;
   delete root_;
   root_ = nullptr;
   errorType_.reset();
@@ -128,7 +128,7 @@ bool Interpreter::Run() {
     return false;
   }
   stack->CurrentFrame()->currentStatement = root_;
-  ChooseKernels();
+  PrepareRun();
   debugger_.Started().Set();
   FlowSemaphor* gate = stack->Gate();
   uint32_t result = gate->StartRun(root_);
@@ -141,9 +141,14 @@ bool Interpreter::Run() {
   return result != RUN_ERROR && result != RUN_EXCEPTION;
 }
 
-void Interpreter::ChooseKernels() {
-  if (kernelsChosen_) return;
-  kernelsChosen_ = true;
+void Interpreter::PrepareRun() {
+  if (prepared_) return;
+  prepared_ = true;
+  uint32_t bodies = 0;
+  for (Node* statement : root_->Statements()) {
+    if (statement->TypeId() != TYPE_FUNCTION) continue;
+    if (Scope* body = static_cast<Function*>(statement)->Body()) body->SetSpareIndex(++bodies);
+  }
   if (!typedExecution_) return;
   for (Node* root : fullExpressions_) kernels_.Annotate(root);
 }

@@ -124,8 +124,10 @@ class Interpreter : public InterpreterIf {
   // Deletes the program's tree and Error type, after the storage that still
   // refers to their types: what the threads hold and what lock pinned.
   void DeleteProgram();
-  // Chooses the typed kernels of the checked full expressions, once.
-  void ChooseKernels();
+  // Before the program's first run: numbers the function bodies, whose
+  // frames each thread then keeps for reuse by that number, and chooses
+  // the typed kernels of the checked full expressions.
+  void PrepareRun();
   // Runs the root scope on a thread whose frame 0 holds the globals.
   uint32_t RunRoot(ExecContext& context);
   SourcePosition TokenPosition(const std::string& text);
@@ -443,7 +445,7 @@ class Interpreter : public InterpreterIf {
   std::vector<Node*> fullExpressions_;
   kernel::KernelSet kernels_;
   bool typedExecution_ = true;
-  bool kernelsChosen_ = false;
+  bool prepared_ = false;
 };
 
 }  // namespace script

@@ -1,18 +1,11 @@
 #include "Script/Expressions/Scope.h"
 
-#include "Script/Expressions/ControlFlow/StatementGate.h"
+#include "Script/Expressions/Types/Type.h"
 #include "Script/Foundation/Serializer.h"
-#include "Script/Kernels/Kernel.h"
-#include "Script/Values/Value.h"
 
 namespace script {
 
 namespace {
-
-// Definitions stand in the statement list but do not run there.
-bool IsDefinition(int32_t typeId) {
-  return typeId == TYPE_FUNCTION || typeId == TYPE_ERROR || (typeId >= TYPE_SIZEOF && typeId <= TYPE_CAST);
-}
 
 // Statements that end with a block or a body of their own, or that write
 // nothing (the built-in functions), take no ";".
@@ -31,9 +24,6 @@ bool EndsItself(int32_t typeId) {
   }
 }
 
-// A while loop passes the gate itself, before each test of its condition.
-bool PassesGate(int32_t typeId) { return typeId != TYPE_WHILE; }
-
 }  // namespace
 
 void SerializeStatement(Serializer* serializer, Node* statement) {
@@ -46,6 +36,7 @@ Scope::~Scope() {
 }
 
 uint32_t Scope::Run(ExecContext* context) {
+  if (straight_) return RunStraight(context);
   Scope* outer = context->scope;
   context->scope = this;
   uint32_t result = RUN_OK;
@@ -62,14 +53,6 @@ uint32_t Scope::Run(ExecContext* context) {
   return result;
 }
 
-uint32_t Scope::RunStatement(Node* statement, ExecContext* context) {
-  Value value;
-  ExecContext child = context->ForChild(&value);
-  if (PassesGate(statement->TypeId()) && PassStatementGate(context, statement) == RUN_STOP) return RUN_STOP;
-  uint32_t result = kernel::RunStatement(statement, &child);
-  if (result == RUN_RETURN && context->result != nullptr) *context->result = value;
-  return result;
-}
 
 void Scope::SerializeBody(Serializer* serializer) {
   for (Node* statement : statements_) SerializeStatement(serializer, statement);
@@ -89,7 +72,7 @@ std::size_t Scope::NextErrorDeclaration(std::size_t index) const {
 uint32_t Scope::ReserveSlot(Type* type, const SourcePosition& declaration, uint32_t size, uint32_t alignment) {
   uint32_t offset = (frameSize_ + alignment - 1) / alignment * alignment;
   frameSize_ = offset + size;
-  frameLayout_.push_back(FrameSlot{type, declaration});
+  frameLayout_.push_back(FrameSlot{type, declaration, type->IsPlainData()});
   return offset;
 }
 

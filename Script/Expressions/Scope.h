@@ -6,6 +6,8 @@
 #include "Script/Debugger/BreakpointSet.h"
 #include "Script/Expressions/Types/AggregateDefCollection.h"
 #include "Script/Foundation/FrameSlot.h"
+#include "Script/Kernels/Kernel.h"
+#include "Script/Stack/StackMemory.h"
 
 namespace script {
 
@@ -32,12 +34,20 @@ class Scope : public AggregateDefCollection {
   bool SubstituteChild(Node* child, Node* replacement) override;
 
   // Appends a statement; the scope owns it.
-  void AddStatement(Node* statement) { statements_.push_back(statement); }
+  void AddStatement(Node* statement) {
+    if (IsDefinition(statement->TypeId())) straight_ = false;
+    statements_.push_back(statement);
+  }
   const std::vector<Node*>& Statements() const { return statements_; }
 
   // Breakpoints on the statements directly in this scope.
   BreakpointSet& Breakpoints() { return breakpoints_; }
   const BreakpointSet& Breakpoints() const { return breakpoints_; }
+
+  // Where each thread keeps the spare frames of this body: a number from 1
+  // that the program gives its function bodies before running; 0 for none.
+  uint32_t SpareIndex() const { return spareIndex_; }
+  void SetSpareIndex(uint32_t index) { spareIndex_ = index; }
 
   // The frame layout of the frame this scope is the body of.
   const std::vector<FrameSlot>& FrameLayout() const { return frameLayout_; }
@@ -47,8 +57,34 @@ class Scope : public AggregateDefCollection {
   uint32_t ReserveSlot(Type* type, const SourcePosition& declaration, uint32_t size, uint32_t alignment);
 
  private:
-  // Runs one statement with a fresh result value, passing the gate first.
-  uint32_t RunStatement(Node* statement, ExecContext* context);
+  // Definitions (functions, built-ins, error declarations) stand in the
+  // statement list but do not run there.
+  static bool IsDefinition(int32_t typeId) {
+    return typeId == TYPE_FUNCTION || typeId == TYPE_ERROR || (typeId >= TYPE_SIZEOF && typeId <= TYPE_CAST);
+  }
+  // Runs one statement, passing the gate first (a while loop passes its
+  // own, a block has none).
+  uint32_t RunStatement(Node* statement, ExecContext* context) {
+    const int32_t id = statement->TypeId();
+    if (id != TYPE_WHILE && id != TYPE_SCOPE && context->thread != nullptr &&
+        context->thread->PassGate(statement, context->scope) == RUN_STOP) {
+      return RUN_STOP;
+    }
+    return kernel::RunStatement(statement, context);
+  }
+  // Run for a block without definitions: every statement runs in turn, and
+  // a runtime error, finding no error declaration, ends the block.
+  uint32_t RunStraight(ExecContext* context) {
+    Scope* outer = context->scope;
+    context->scope = this;
+    uint32_t result = RUN_OK;
+    for (Node* statement : statements_) {
+      result = RunStatement(statement, context);
+      if (result != RUN_OK) break;
+    }
+    context->scope = outer;
+    return result;
+  }
   // The index of the next error declaration after `index`, or the count.
   std::size_t NextErrorDeclaration(std::size_t index) const;
 
@@ -56,6 +92,8 @@ class Scope : public AggregateDefCollection {
   std::vector<Node*> statements_;  // owned, in source order
   std::vector<FrameSlot> frameLayout_;
   uint32_t frameSize_ = 0;
+  uint32_t spareIndex_ = 0;
+  bool straight_ = true;  // no definitions among the statements
 };
 
 }  // namespace script

@@ -10,6 +10,9 @@ class Type;
 struct FrameSlot {
   Type* type;
   SourcePosition declaration;
+  // The type's values are bytes only (Type::IsPlainData): a popped frame
+  // keeps such a slot's storage for its next push.
+  bool plainData = false;
 };
 
 }  // namespace script

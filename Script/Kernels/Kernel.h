@@ -71,11 +71,31 @@ inline uint32_t Execute(const Kernel& kernel, ExecContext& context) {
   return result == kNoValue ? RUN_OK : result;
 }
 
-// Runs a statement node: through its kernel when it has one, else its own
-// run.
-inline uint32_t RunStatement(Node* statement, ExecContext* context) {
+// Runs a node as a statement whose value nobody reads, in a context whose
+// result is scratch (a for clause, a declarator): through its kernel when
+// it has one, else its own run.
+inline uint32_t RunInContext(Node* statement, ExecContext* context) {
   if (const Kernel* kernel = statement->GetKernel()) return Execute(*kernel, *context);
   return statement->Run(context);
+}
+
+// Blocks and the if, while and for statements write no value of their own:
+// they hand their context to their statements.
+inline bool PassesResultThrough(int32_t typeId) {
+  return typeId == TYPE_SCOPE || typeId == TYPE_IF || typeId == TYPE_WHILE || typeId == TYPE_FOR;
+}
+
+// Runs any other statement with a fresh result value, handed on to the
+// context's result when the statement returns.
+uint32_t RunWithOwnResult(Node* statement, ExecContext* context);
+
+// Runs a statement of a block or a branch or body of a statement, in the
+// context whose result receives a returned value. A kernel writes that
+// result only to return a value.
+inline uint32_t RunStatement(Node* statement, ExecContext* context) {
+  if (const Kernel* kernel = statement->GetKernel()) return Execute(*kernel, *context);
+  if (PassesResultThrough(statement->TypeId())) return statement->Run(context);
+  return RunWithOwnResult(statement, context);
 }
 
 }  // namespace kernel

@@ -13,16 +13,20 @@ uint32_t ReadGenerically(Node* operand, ExecContext& context, uint32_t kind, Sca
                                                           : operand->Run(&child);
   if (result != RUN_OK) return result;
   if (value.Kind() == KIND_NONE) return kNoValue;
-  alignas(8) uint8_t bytes[8] = {};
-  value.ReadScalar(kind, bytes);
-  out = LoadAny(kind, bytes);
+  out = FromValue(value, kind);
   return RUN_OK;
 }
 
 void ToValue(Type* type, uint32_t kind, Scalar scalar, Value& value) {
-  alignas(8) uint8_t bytes[8] = {};
-  StoreAny(kind, bytes, scalar);
-  value.SetScalar(type, bytes);
+  uint64_t bits = 0;
+  StoreAny(kind, reinterpret_cast<uint8_t*>(&bits), scalar);
+  value.SetScalarBits(type, kind, bits);
+}
+
+Scalar FromValue(const Value& value, uint32_t kind) {
+  uint64_t bits = 0;
+  if (!value.InlineBits(kind, bits)) value.ReadScalar(kind, &bits);
+  return LoadAny(kind, reinterpret_cast<const uint8_t*>(&bits));
 }
 
 uint32_t RunIntoValue(const Kernel& kernel, ExecContext& context, Value& value) {
@@ -30,6 +34,14 @@ uint32_t RunIntoValue(const Kernel& kernel, ExecContext& context, Value& value) 
   const uint32_t result = kernel.run(kernel, context, scalar);
   if (result == kNoValue) return RUN_OK;
   if (result == RUN_OK) ToValue(kernel.type, kernel.kind, scalar, value);
+  return result;
+}
+
+uint32_t RunWithOwnResult(Node* statement, ExecContext* context) {
+  Value value;
+  ExecContext child = context->ForChild(&value);
+  const uint32_t result = statement->Run(&child);
+  if (result == RUN_RETURN && context->result != nullptr) *context->result = value;
   return result;
 }
 

@@ -28,6 +28,8 @@ uint32_t ReadGenerically(Node* operand, ExecContext& context, uint32_t kind, Sca
 
 // The value of a canonical scalar of the type, as a generic run delivers it.
 void ToValue(Type* type, uint32_t kind, Scalar scalar, Value& value);
+// A scalar value read as `kind`, canonical.
+Scalar FromValue(const Value& value, uint32_t kind);
 
 // Runs a kernel into a value of its type for a generic parent: RUN_OK (the
 // value stays empty when the kernel yields none) or a failed result.

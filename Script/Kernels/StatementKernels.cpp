@@ -12,15 +12,18 @@ namespace {
 constexpr uint32_t kMaxArguments = 8;
 
 // Stores a value the kernel could not write itself (the variable lies in
-// native memory) the way the generic assignment does.
+// native memory) the way the generic assignment does. The assigned variable
+// is not wanted as a value: a kernel never writes its context's result
+// except to return.
 uint32_t AssignGenerically(const Kernel& kernel, ExecContext& context, uint32_t kind, Scalar value) {
   Value computed;
   ToValue(kernel.type, kind, value, computed);
-  return static_cast<Operator*>(kernel.node)->AssignToLeft(&context, computed);
+  ExecContext quiet = context.ForChild(nullptr);
+  return static_cast<Operator*>(kernel.node)->AssignToLeft(&quiet, computed);
 }
 
 template <uint32_t K>
-uint32_t StoreIntoSlot(const Kernel& kernel, ExecContext& context, Scalar value) {
+[[gnu::always_inline]] inline uint32_t StoreIntoSlot(const Kernel& kernel, ExecContext& context, Scalar value) {
   uint8_t* target = SlotData(context, kernel.slot);
   if (target == nullptr) [[unlikely]] {
     return AssignGenerically(kernel, context, K, value);
@@ -134,7 +137,13 @@ uint32_t Wrapper(const Kernel& kernel, ExecContext& context, Scalar&) {
   return RUN_OK;
 }
 
-uint32_t GenericStatement(const Kernel& kernel, ExecContext& context, Scalar&) { return kernel.node->Run(&context); }
+// With a value of its own: the statements run through kernels leave their
+// context's result to returns.
+uint32_t GenericStatement(const Kernel& kernel, ExecContext& context, Scalar&) {
+  Value value;
+  ExecContext statement = context.ForChild(&value);
+  return kernel.node->Run(&statement);
+}
 
 template <uint32_t K, Source From>
 uint32_t Return(const Kernel& kernel, ExecContext& context, Scalar&) {
@@ -203,10 +212,8 @@ uint32_t Call(const Kernel& kernel, ExecContext& context, Scalar& out) {
   uint32_t result = kernel.callee->CallWithScalars(&context, kernel.node->Right(), arguments, &returned);
   if (result == RUN_EXCEPTION) result = RUN_ERROR;
   if (result != RUN_OK) return result;
-  if (returned.Kind() == KIND_NONE || kernel.kind == KIND_NONE) return kNoValue;
-  alignas(8) uint8_t bytes[8] = {};
-  returned.ReadScalar(kernel.kind, bytes);
-  out = LoadAny(kernel.kind, bytes);
+  if (returned.Kind() == KIND_NONE) return kNoValue;
+  out = FromValue(returned, kernel.kind);
   return RUN_OK;
 }
 

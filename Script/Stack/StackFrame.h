@@ -32,6 +32,8 @@ struct StackFrame {
   bool laidOut = false;
   // The bytes the frame counts against its thread's limit.
   std::size_t bytes = 0;
+  // The next frame kept for reuse with the same layout.
+  StackFrame* nextSpare = nullptr;
 };
 
 }  // namespace script

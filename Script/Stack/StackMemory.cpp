@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Script/Debugger/DebuggerHandler.h"
 #include "Script/Debugger/FlowSemaphor.h"
@@ -30,6 +31,17 @@ MemoryBlockRef* Unbind(MemoryBlockRef* handle) {
 
 const std::atomic<uint32_t> kAlwaysAttend{1};
 
+// Zeroes a slot's bytes; the common small sizes without a call.
+void ZeroFill(uint8_t* data, std::size_t size) {
+  switch (size) {
+    case 1: *data = 0; return;
+    case 2: std::memset(data, 0, 2); return;
+    case 4: std::memset(data, 0, 4); return;
+    case 8: std::memset(data, 0, 8); return;
+    default: std::memset(data, 0, size); return;
+  }
+}
+
 void ReleaseBindings(StackSlot& slot) {
   if (slot.rebindings == nullptr) return;
   for (MemoryBlockRef* handle : *slot.rebindings) {
@@ -56,23 +68,25 @@ StackMemory::~StackMemory() {
     ReleaseFrame(frames_.back());
     frames_.pop_back();
   }
-  for (auto& [key, spares] : spareFrames_) {
-    for (StackFrame* frame : spares) ReleaseFrame(frame);
-  }
+  auto releaseList = [this](StackFrame* frame) {
+    while (frame != nullptr) ReleaseFrame(std::exchange(frame, frame->nextSpare));
+  };
+  for (StackFrame* list : sparesByIndex_) releaseList(list);
+  for (auto& [key, list] : sparesByKey_) releaseList(list);
   if (debugger_ != nullptr) debugger_->RemoveGate(threadId_);
 }
 
-int32_t StackMemory::Append(StackFrame* frame) {
-  frames_.push_back(frame);
-  TrackCurrentFrame();
-  return current_;
-}
-
-void StackMemory::TrackCurrentFrame() {
+inline void StackMemory::TrackCurrentFrame() {
   current_ = static_cast<int32_t>(frames_.size()) - 1;
   currentFrame_ = frames_.empty() ? nullptr : frames_.back();
   slotBases_[0] = currentFrame_ != nullptr ? currentFrame_->slots.data() : nullptr;
   slotBases_[1] = frames_.empty() ? nullptr : frames_.front()->slots.data();
+}
+
+inline int32_t StackMemory::Append(StackFrame* frame) {
+  frames_.push_back(frame);
+  TrackCurrentFrame();
+  return current_;
 }
 
 uint32_t StackMemory::PassGateSlowly(const Node* statement, const Scope* scope) {
@@ -83,10 +97,30 @@ uint32_t StackMemory::PassGateSlowly(const Node* statement, const Scope* scope) 
                                scope != nullptr ? scope->Breakpoints() : kNoBreakpoints);
 }
 
+inline StackFrame*& StackMemory::SpareList(const Node* calledNode, const Scope* body) {
+  const uint32_t index = body != nullptr ? body->SpareIndex() : 0;
+  if (index != 0 && index < sparesByIndex_.size()) [[likely]] return sparesByIndex_[index];
+  return SpareListSlowly(calledNode, body);
+}
+
+StackFrame*& StackMemory::SpareListSlowly(const Node* calledNode, const Scope* body) {
+  if (const uint32_t index = body != nullptr ? body->SpareIndex() : 0; index != 0) {
+    sparesByIndex_.resize(index + 1, nullptr);
+    return sparesByIndex_[index];
+  }
+  // A native function's frame has no body: its layout is the callee's own.
+  return sparesByKey_[body != nullptr ? static_cast<const void*>(body) : static_cast<const void*>(calledNode)];
+}
+
 int32_t StackMemory::PushFrame(Node* calledNode, Scope* body, const std::vector<FrameSlot>& layout) {
   const std::size_t bytes = calledNode != nullptr && body != nullptr ? body->FrameSize() : 0;
   if (bytes > byteLimit_ - std::min(frameBytes_, byteLimit_)) return kFrameTooLarge;
-  StackFrame* frame = TakeSpare(SpareKey(calledNode, body));
+  StackFrame* frame = nullptr;
+  if (calledNode != nullptr) {
+    StackFrame*& spares = SpareList(calledNode, body);
+    frame = spares;
+    if (frame != nullptr) spares = frame->nextSpare;
+  }
   if (frame != nullptr && frame->slots.size() != layout.size()) {
     ReleaseFrame(frame);  // kept for a callee that has gone since
     frame = nullptr;
@@ -107,7 +141,7 @@ int32_t StackMemory::PushFrame(Node* calledNode, Scope* body, const std::vector<
         return kFrameOutOfMemory;
       }
     } else {
-      std::memset(ref->Data(), 0, ref->Block()->Size());
+      ZeroFill(ref->Data(), ref->Block()->Size());
     }
   }
   frame->bytes = bytes;
@@ -115,39 +149,32 @@ int32_t StackMemory::PushFrame(Node* calledNode, Scope* body, const std::vector<
   return Append(frame);
 }
 
-const void* StackMemory::SpareKey(const Node* calledNode, const Scope* body) {
-  // A native function's frame has no body: its layout is the callee's own.
-  return body != nullptr ? static_cast<const void*>(body) : static_cast<const void*>(calledNode);
-}
-
-StackFrame* StackMemory::TakeSpare(const void* key) {
-  if (key == nullptr) return nullptr;
-  auto spares = spareFrames_.find(key);
-  if (spares == spareFrames_.end() || spares->second.empty()) return nullptr;
-  StackFrame* frame = spares->second.back();
-  spares->second.pop_back();
-  return frame;
-}
-
 void StackMemory::KeepSpare(StackFrame* frame) {
-  for (StackSlot& slot : frame->slots) {
-    if (slot.rebindings != nullptr) {
-      for (uint32_t i = 0; i < slot.bound; ++i) (*slot.rebindings)[i] = Unbind((*slot.rebindings)[i]);
+  const std::vector<FrameSlot>* layout = frame->body != nullptr ? &frame->body->FrameLayout() : nullptr;
+  for (std::size_t i = 0; i < frame->slots.size(); ++i) {
+    StackSlot& slot = frame->slots[i];
+    if (slot.rebindings != nullptr) [[unlikely]] {
+      for (uint32_t k = 0; k < slot.bound; ++k) (*slot.rebindings)[k] = Unbind((*slot.rebindings)[k]);
       slot.bound = 0;
     }
     MemoryBlockRef* ref = slot.ref;
     if (ref == nullptr) continue;
     // Reusable: plain bytes at the start of a block that only this slot holds.
     const MemoryBlock* block = ref->Block();
-    const bool solelyHeld = ref->RefCount() == 1 && block != nullptr && block->CountWord() == 1 &&
-                            ref->Offset() == 0 && ref->GetType() == block->GetType() && !block->IsForeign() &&
-                            block->GetType() != nullptr && block->GetType()->IsPlainData();
-    if (!solelyHeld) {
+    const Type* type = block != nullptr ? block->GetType() : nullptr;
+    const bool solelyHeld = block != nullptr && ref->RefCount() == 1 && block->CountWord() == 1 && ref->Offset() == 0 &&
+                            ref->GetType() == type && !block->IsForeign() && type != nullptr &&
+                            (layout != nullptr && i < layout->size() && (*layout)[i].type == type
+                                 ? (*layout)[i].plainData
+                                 : type->IsPlainData());
+    if (!solelyHeld) [[unlikely]] {
       ref->Release();
       slot.ref = nullptr;
     }
   }
-  spareFrames_[SpareKey(frame->calledNode, frame->body)].push_back(frame);
+  StackFrame*& spares = SpareList(frame->calledNode, frame->body);
+  frame->nextSpare = spares;
+  spares = frame;
 }
 
 int32_t StackMemory::PushFrameWithRef(Node* calledNode, Scope* body, MemoryBlockRef* ref) {

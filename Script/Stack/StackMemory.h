@@ -127,9 +127,10 @@ class StackMemory {
   // Keeps a laid-out frame for the next push of its body: slots whose storage
   // only the frame holds stay, the others are released.
   void KeepSpare(StackFrame* frame);
-  // Spare frames are kept by body, or by callee for a frame without one.
-  static const void* SpareKey(const Node* calledNode, const Scope* body);
-  StackFrame* TakeSpare(const void* key);
+  // Spare frames are kept in a list per layout: found by the body's spare
+  // index, or by the callee in a map for a frame without a numbered body.
+  StackFrame*& SpareList(const Node* calledNode, const Scope* body);
+  StackFrame*& SpareListSlowly(const Node* calledNode, const Scope* body);
 
   Memory* heap_;
   RuntimeErrorReporter reporter_;
@@ -141,8 +142,10 @@ class StackMemory {
   StackSlot* slotBases_[2] = {nullptr, nullptr};
   std::size_t byteLimit_ = kDefaultByteLimit;
   std::size_t frameBytes_ = 0;  // held by the frames of calls
-  // Popped frames by SpareKey, for reuse.
-  std::unordered_map<const void*, std::vector<StackFrame*>> spareFrames_;
+  // Lists of popped frames, for reuse: by a body's spare index, and by
+  // body or callee for the others.
+  std::vector<StackFrame*> sparesByIndex_;
+  std::unordered_map<const void*, StackFrame*> sparesByKey_;
   uint32_t threadId_;
   DebuggerHandler* debugger_;
   FlowSemaphor* gate_;  // owned by the debugger handler

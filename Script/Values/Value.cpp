@@ -59,11 +59,6 @@ Value& Value::operator=(Value&& other) noexcept {
   return *this;
 }
 
-Value::~Value() {
-  if (ref_ != nullptr) ref_->Release();
-}
-
-void Value::Reset() { AdoptRef(nullptr, nullptr); }
 
 void Value::SetRef(MemoryBlockRef* ref, Type* type) {
   if (ref != nullptr) ref->AddRef();
@@ -126,6 +121,8 @@ uint8_t* Value::ScalarStorage(uint32_t width) const {
 }
 
 // ---- setters
+
+void Value::ReleaseStorage() { std::exchange(ref_, nullptr)->Release(); }
 
 void Value::BecomeInline(Type* type) {
   AdoptRef(nullptr, type);

@@ -8,16 +8,17 @@
 // heap block. Ref() is null for an inline value; Materialize() moves the bytes
 // into a block of their own when a reference is needed (binding a slot).
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
+#include "Script/Memory/MemoryBlockRef.h"
 #include "Script/Values/ScalarConversion.h"
 #include "Script/Values/ValueKind.h"
 
 namespace script {
 
 class Memory;
-class MemoryBlockRef;
 class Type;
 
 class Value final {
@@ -29,7 +30,9 @@ class Value final {
   Value(Value&& other) noexcept;
   Value& operator=(const Value& other);
   Value& operator=(Value&& other) noexcept;
-  ~Value();
+  ~Value() {
+    if (ref_ != nullptr) ref_->Release();
+  }
 
   Type* GetType() const { return type_; }
   uint32_t Kind() const { return kind_; }
@@ -39,7 +42,9 @@ class Value final {
   bool HasStorage() const { return inline_ || ref_ != nullptr; }
 
   // Back to an empty value: no type, KIND_NONE, no storage.
-  void Reset();
+  void Reset() {
+    if (type_ != nullptr || ref_ != nullptr || inline_) AdoptRef(nullptr, nullptr);
+  }
   // Refers to other storage; the new reference gains a count, the old is released.
   void SetRef(MemoryBlockRef* ref, Type* type);
   // As SetRef, taking over the caller's count.
@@ -78,6 +83,22 @@ class Value final {
   // A scalar of any scalar-kind type (a function reference type, say) from
   // ScalarWidth(kind) bytes.
   void SetScalar(Type* type, const void* bytes);
+  // As SetScalar for a type of `kind`, from the stored bytes held in the low
+  // bytes of `bits` (the rest zero).
+  void SetScalarBits(Type* type, uint32_t kind, uint64_t bits) {
+    if (ref_ != nullptr) ReleaseStorage();
+    type_ = type;
+    kind_ = kind;
+    inline_ = true;
+    std::memcpy(scalar_, &bits, sizeof bits);
+  }
+  // The stored bytes of an inline scalar of `kind`, as SetScalarBits takes
+  // them; false for any other value.
+  bool InlineBits(uint32_t kind, uint64_t& bits) const {
+    if (!inline_ || kind_ != kind) return false;
+    std::memcpy(&bits, scalar_, sizeof bits);
+    return true;
+  }
   // A string in a new block of the heap holding the characters; nothing
   // happens for a null pointer.
   void SetString(Memory& heap, const char* characters, std::size_t length);
@@ -108,6 +129,8 @@ class Value final {
   bool ToBinaryText(std::string& text) const;
 
  private:
+  // Drops the counted storage: ref_ becomes null.
+  void ReleaseStorage();
   // The heap of the block the value's storage lies in; null for an inline
   // value or without storage.
   Memory* StorageHeap() const;

@@ -2,7 +2,6 @@
 
 #include "Script/Expressions/Scope.h"
 #include "Script/Foundation/Serializer.h"
-#include "Script/Kernels/Kernel.h"
 #include "Script/Stack/RuntimeError.h"
 #include "Script/Values/Value.h"
 
@@ -31,18 +30,17 @@ void ConditionalNode::SerializeBegin(Serializer* serializer) {
 
 void ConditionalNode::SerializeBody(Serializer* serializer) { SerializeStatement(serializer, left_); }
 
-uint32_t ConditionalNode::EvaluateTruth(ExecContext* context, bool& truth) const {
-  constexpr const char* kNullMessage = "Condition value is NULL!";
-  if (const kernel::Kernel* computed = condition_ != nullptr ? condition_->GetKernel() : nullptr) {
-    kernel::Scalar value;
-    const uint32_t result = computed->run(*computed, *context, value);
-    if (result == kernel::kNoValue) return ReportRuntimeError(context, this, kNullMessage);
-    if (result != RUN_OK) return result;
-    truth = kernel::Truth(computed->kind, value);
-    return RUN_OK;
-  }
+namespace {
+constexpr const char* kNullCondition = "Condition value is NULL!";
+}  // namespace
+
+uint32_t ConditionalNode::ConditionFailed(ExecContext* context, uint32_t result) const {
+  return result == kernel::kNoValue ? ReportRuntimeError(context, this, kNullCondition) : result;
+}
+
+uint32_t ConditionalNode::EvaluateTruthGenerically(ExecContext* context, bool& truth) const {
   Value value;
-  if (const uint32_t result = EvaluateCondition(context, value, kNullMessage); result != RUN_OK) return result;
+  if (const uint32_t result = EvaluateCondition(context, value, kNullCondition); result != RUN_OK) return result;
   truth = value.ToBool();
   return RUN_OK;
 }

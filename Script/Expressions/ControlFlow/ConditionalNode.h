@@ -2,6 +2,7 @@
 // Statements with a condition (if, while, for, switch), and the loops and
 // switch labels that consume a break.
 #include "Script/Expressions/Node.h"
+#include "Script/Kernels/Kernel.h"
 
 namespace script {
 
@@ -31,9 +32,24 @@ class ConditionalNode : public Node {
   // when it yields no value.
   uint32_t EvaluateCondition(ExecContext* context, Value& value, const char* nullMessage) const;
   // The condition's truth, through its kernel when it has one.
-  uint32_t EvaluateTruth(ExecContext* context, bool& truth) const;
+  uint32_t EvaluateTruth(ExecContext* context, bool& truth) const {
+    if (const kernel::Kernel* computed = condition_ != nullptr ? condition_->GetKernel() : nullptr) [[likely]] {
+      kernel::Scalar value;
+      const uint32_t result = computed->run(*computed, *context, value);
+      if (result != RUN_OK) [[unlikely]] return ConditionFailed(context, result);
+      truth = kernel::Truth(computed->kind, value);
+      return RUN_OK;
+    }
+    return EvaluateTruthGenerically(context, truth);
+  }
 
   Node* condition_ = nullptr;  // owned
+
+ private:
+  uint32_t EvaluateTruthGenerically(ExecContext* context, bool& truth) const;
+  // A condition kernel that did not give a value: its failed result, or
+  // the runtime error of a condition without a value.
+  uint32_t ConditionFailed(ExecContext* context, uint32_t result) const;
 };
 
 // Nodes that consume RUN_BREAK: loops, the switch and its labels.

@@ -15,7 +15,7 @@ uint32_t ForNode::Run(ExecContext* context) {
   Value value;
   ExecContext clause = context->ForChild(&value);
   if (initialiser_ != nullptr) {
-    if (const uint32_t result = kernel::RunStatement(initialiser_, &clause); result != RUN_OK) return result;
+    if (const uint32_t result = kernel::RunInContext(initialiser_, &clause); result != RUN_OK) return result;
     value.Reset();
   }
   for (;;) {
@@ -31,7 +31,7 @@ uint32_t ForNode::Run(ExecContext* context) {
     if (right_ != nullptr) {
       if (PassStatementGate(context, right_) == RUN_STOP) return RUN_STOP;
       value.Reset();
-      if (const uint32_t result = kernel::RunStatement(right_, &clause); result != RUN_OK) return result;
+      if (const uint32_t result = kernel::RunInContext(right_, &clause); result != RUN_OK) return result;
     }
   }
 }

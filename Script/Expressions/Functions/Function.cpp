@@ -20,6 +20,11 @@ namespace script {
 
 namespace {
 
+const std::vector<FrameSlot>& NoSlots() {
+  static const std::vector<FrameSlot> none;
+  return none;
+}
+
 // The argument's storage, made when it has none (a temporary).
 MemoryBlockRef* StorageOf(Value& argument, Type* parameterType, Memory& heap) {
   argument.EnsureStorage(parameterType, &heap);
@@ -128,8 +133,10 @@ uint32_t Function::CallWithScalars(ExecContext* context, const Runable* site, co
     for (uint32_t slot = 0; slot < count; ++slot) {
       kernel::StoreAny(parameterTypes_[slot]->GetKind(), thread->PlainSlot(slot)->OwnedData(), arguments[slot]);
     }
+    // Run, with the body the frame's push found.
     ExecContext inner = context->ForChild(result);
-    status = Run(&inner);
+    status = Body()->Run(&inner);
+    if (status == RUN_RETURN) status = RUN_OK;
   }
   if (thread->CurrentFrameIndex() != callerFrame) thread->PopFrame();
   return status;
@@ -140,11 +147,10 @@ uint32_t Function::PrepareCall(ExecContext* context, const Runable* site, Value*
   return BindArguments(context, site, arguments, count);
 }
 
-uint32_t Function::PushCallFrame(ExecContext* context, const Runable* site, std::size_t count) {
+inline uint32_t Function::PushCallFrame(ExecContext* context, const Runable* site, std::size_t count) {
   StackMemory* thread = context->thread;
   Scope* body = Body();
-  static const std::vector<FrameSlot> kNoSlots;
-  const int32_t pushed = thread->PushFrame(this, body, body != nullptr ? body->FrameLayout() : kNoSlots);
+  const int32_t pushed = thread->PushFrame(this, body, body != nullptr ? body->FrameLayout() : NoSlots());
   if (pushed == StackMemory::kFrameTooLarge) return ReportRuntimeError(context, site, "Stack overflow.");
   if (pushed < 0) return ReportRuntimeError(context, site, "Out of memory.");
   thread->CurrentFrame()->currentStatement = this;

@@ -68,7 +68,7 @@ uint32_t Type::Run(ExecContext* context) {
   for (Node* item : items_) {
     Value value;
     ExecContext child = context->ForChild(&value);
-    if (uint32_t result = kernel::RunStatement(item, &child); result != RUN_OK) return result;
+    if (uint32_t result = kernel::RunInContext(item, &child); result != RUN_OK) return result;
   }
   return RUN_OK;
 }

@@ -67,6 +67,11 @@ std::size_t ChildCount(const ViewedVariable& variable) {
   return 0;
 }
 
+bool ChildExpands(const ViewedVariable& variable, std::size_t index) {
+  if (const ArrayType* array = AsArray(variable)) return IsExpandable(array->ElementType());
+  return IsExpandable(AsStructure(variable)->MemberVariables()[index]->GetType());
+}
+
 ViewedVariable ChildAt(const ViewedVariable& variable, std::size_t index) {
   if (const ArrayType* array = AsArray(variable)) {
     Type* element = array->ElementType();

@@ -17,6 +17,10 @@ bool IsExpandable(const Type* type);
 // other types.
 std::size_t ChildCount(const ViewedVariable& variable);
 
+// Whether the child at an index below ChildCount expands, known from its
+// declared type without making it.
+bool ChildExpands(const ViewedVariable& variable, std::size_t index);
+
 // The child at an index below ChildCount: an element named "[i]" or, with
 // several dimensions, "[i,j,...]" with the first index varying fastest; a
 // member named by its declaration. A reference member or element is shown

@@ -47,6 +47,10 @@ bool VariableHandle::IsExpandable() const { return variable_ != nullptr && scrip
 
 std::size_t VariableHandle::ChildCount() const { return variable_ != nullptr ? script::ChildCount(*variable_) : 0; }
 
+bool VariableHandle::ChildExpands(std::size_t index) const {
+  return index < ChildCount() && script::ChildExpands(*variable_, index);
+}
+
 VariableHandle VariableHandle::Child(std::size_t index) const {
   if (index >= ChildCount()) return VariableHandle();
   return VariableHandle(std::make_shared<const ViewedVariable>(ChildAt(*variable_, index)));

@@ -1,5 +1,7 @@
 #include "debugger/DebugPane/VarList.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <algorithm>
@@ -24,6 +26,11 @@ CVarList::CVarList(QWidget* parent) : QTreeView(parent), m_model(new CVariableMo
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, &CVarList::ShowContextMenu);
   setItemsExpandable(false);
+  auto* copy = new QAction(QStringLiteral("Copy"), this);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  connect(copy, &QAction::triggered, this, &CVarList::CopyValue);
+  addAction(copy);
   connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
     const QStringList path = m_model->NamePath(index);
     if (!m_expanded.contains(path)) m_expanded << path;
@@ -62,7 +69,15 @@ void CVarList::ShowContextMenu(const QPoint& position) {
   address->setCheckable(true);
   address->setChecked(ShowsAddress());
   connect(address, &QAction::triggered, this, [this](bool show) { Q_EMIT showAddressWanted(show); });
+  menu.addSeparator();
+  QAction* copy = menu.addAction(QStringLiteral("Copy"), this, &CVarList::CopyValue);
+  copy->setEnabled(currentIndex().isValid());
   menu.exec(viewport()->mapToGlobal(position));
+}
+
+void CVarList::CopyValue() {
+  if (!currentIndex().isValid()) return;
+  QGuiApplication::clipboard()->setText(m_model->ClipboardText(currentIndex()));
 }
 
 void CVarList::SetLive(bool live) {

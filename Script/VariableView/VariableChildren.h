@@ -13,8 +13,8 @@ namespace script {
 bool IsExpandable(const Type* type);
 
 // The number of children: one per array element, one per member of a
-// structure or error type. None for an unresolved variable and for the
-// other types.
+// structure or error type, one per function of a library (its address once
+// looked up). None for an unresolved variable and for the other types.
 std::size_t ChildCount(const ViewedVariable& variable);
 
 // Whether the child at an index below ChildCount expands, known from its

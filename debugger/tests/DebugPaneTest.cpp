@@ -48,7 +48,7 @@ constexpr char kDeepScript[] =
     "i32 result = first(corner.x);\n";     // 16
 
 // Arrays of two dimensions and in a structure, an unresolved reference
-// member, a pinned block and escapes; the breakpoint is at line 13.
+// member, a pinned block, escapes and a library; the breakpoint is at line 15.
 constexpr char kVariablesScript[] =
     "struct Row { i32 id; array<i32, 3> cells; };\n"  // 1
     "struct Refs { string@ text; };\n"                // 2
@@ -62,7 +62,9 @@ constexpr char kVariablesScript[] =
     "grid[1, 2] = 7;\n"                               // 10
     "row.cells[2] = 9;\n"                             // 11
     "lock(pinned);\n"                                 // 12
-    "i32 done = 1;\n";                                // 13
+    "lib (\"libc.so.6\") { i32 abs(i32); i64 labs(i64); } c;\n"  // 13
+    "i32 absolute = c.abs(-3);\n"                     // 14
+    "i32 done = 1;\n";                                // 15
 
 // The rows of a variable list as "name = value : type", children indented.
 QStringList Rows(const CVariableModel& model, const QModelIndex& parent = QModelIndex(), const QString& indent = {}) {
@@ -221,14 +223,15 @@ class DebugPaneTest : public QObject {
   void expansionNullLockedAndCopy() {
     const QString script = test::WriteFile(m_dir, QStringLiteral("variables.kelvra"), kVariablesScript);
     m_frame->Controller().SetStartupScript(script);
-    m_frame->Breakpoints().Add(script, 13);
+    m_frame->Breakpoints().Add(script, 15);
     QVERIFY(m_frame->Controller().Execute(DebugCommandId::Run));
     QVERIFY(WaitForHalt() != 0);
     CVarList& list = m_frame->DebugPane().Globals();
     const CVariableModel& model = list.Model();
     QCOMPARE(Rows(model), QStringList({"grid = <...> : array<i32,2,3>", "row = <...> : Row", "refs = <...> : Refs",
                                        "text = \"tab\\tquote\\\"\\n\" : string", "pinned = LOCKED: 5 : i32",
-                                       "letter = 65 'A' : ui8", "done = 0 : i32"}));
+                                       "letter = 65 'A' : ui8", "c = <...> : \"libc.so.6\"", "absolute = 3 : i32",
+                                       "done = 0 : i32"}));
     const QModelIndex grid = model.index(0, 0);
     list.expand(grid);
     QCOMPARE(Rows(model, grid), QStringList({"[0,0] = 0 : i32", "[1,0] = 0 : i32", "[0,1] = 3 : i32", "[1,1] = 0 : i32",
@@ -241,6 +244,14 @@ class DebugPaneTest : public QObject {
     QCOMPARE(Rows(model, cells), QStringList({"[0] = 0 : i32", "[1] = 0 : i32", "[2] = 9 : i32"}));
     list.expand(model.index(2, 0));
     QCOMPARE(Rows(model, model.index(2, 0)), QStringList({"text = <null> : string@"}));
+    // A library's functions: the address of one looked up, nothing for the other.
+    const QModelIndex library = model.index(6, 0);
+    list.expand(library);
+    const QStringList functions = Rows(model, library);
+    QCOMPARE(functions.size(), 2);
+    const QRegularExpression looked(QStringLiteral("^abs = 0x[0-9a-f]+ : function<i32 abs\\(i32\\)>$"));
+    QVERIFY2(looked.match(functions[0]).hasMatch(), qPrintable(functions[0]));
+    QCOMPARE(functions[1], QStringLiteral("labs = <null> : function<i64 labs(i64)>"));
 
     Q_EMIT list.viewWanted(script::VIEW_HEX);
     QCOMPARE(Rows(model).value(5), QStringLiteral("letter = 0x41 'A' : ui8"));

@@ -88,9 +88,7 @@ class BreakpointListTest : public QObject {
     const QString linkFolder = QDir(m_dir.path()).filePath(QStringLiteral("confirm-link"));
     QVERIFY(QFile::link(QFileInfo(real).path(), linkFolder));
     const QString throughLink = linkFolder + QStringLiteral("/real.kelvra");
-    CMainFrame frame(std::make_unique<CFileTree>("computer", std::vector<CDriveRoot>{{"work", m_dir.path().toStdString(),
-                                                                                       CTreeNode::FixedDriveImage}}),
-                     m_prompt);
+    CMainFrame frame(test::WorkTree(m_dir), m_prompt);
     frame.Breakpoints().Add(throughLink, 3);
     frame.Breakpoints().Add(throughLink, 2);
     CBreakpointList& list = frame.DebugPane().Breakpoints();
@@ -122,9 +120,7 @@ class BreakpointListTest : public QObject {
 
   void clickLeadsToTheLineAndDeleteRemoves() {
     const QString script = test::WriteFile(m_dir, QStringLiteral("click.kelvra"), "i32 a;\ni32 b;\ni32 c;\n");
-    CMainFrame frame(std::make_unique<CFileTree>("computer", std::vector<CDriveRoot>{{"work", m_dir.path().toStdString(),
-                                                                                       CTreeNode::FixedDriveImage}}),
-                     m_prompt);
+    CMainFrame frame(test::WorkTree(m_dir), m_prompt);
     frame.Breakpoints().Add(script, 3);
     CBreakpointList& list = frame.DebugPane().Breakpoints();
     frame.show();

@@ -113,10 +113,7 @@ class DebugPaneTest : public QObject {
   void cleanupTestCase() { m_pump.reset(); }
 
   void init() {
-    m_frame = std::make_unique<CMainFrame>(
-        std::make_unique<CFileTree>("computer", std::vector<CDriveRoot>{{"work", m_dir.path().toStdString(),
-                                                                         CTreeNode::FixedDriveImage}}),
-        m_prompt);
+    m_frame = std::make_unique<CMainFrame>(test::WorkTree(m_dir), m_prompt);
     m_pauses = 0;
     connect(&m_frame->Controller(), &CDebugController::threadModeReported, this, [this](uint32_t, DebugState mode) {
       if (mode == DebugState::Paused) ++m_pauses;

@@ -59,10 +59,7 @@ class FunctionBrowserTest : public QObject {
   void cleanupTestCase() { m_pump.reset(); }
 
   void init() {
-    m_frame = std::make_unique<CMainFrame>(
-        std::make_unique<CFileTree>("computer", std::vector<CDriveRoot>{{"work", m_dir.path().toStdString(),
-                                                                         CTreeNode::FixedDriveImage}}),
-        m_prompt);
+    m_frame = std::make_unique<CMainFrame>(test::WorkTree(m_dir), m_prompt);
     m_frame->Controller().SetStartupScript(m_main);
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));

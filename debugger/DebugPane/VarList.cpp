@@ -10,7 +10,8 @@
 
 namespace kelvra::ide {
 
-CVarList::CVarList(QWidget* parent) : QTreeView(parent), m_model(new CVariableModel(this)) {
+CVarList::CVarList(QWidget* parent)
+    : QTreeView(parent), m_model(new CVariableModel(this)), m_copy(new QAction(QStringLiteral("Copy"), this)) {
   setModel(m_model);
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);
@@ -26,11 +27,10 @@ CVarList::CVarList(QWidget* parent) : QTreeView(parent), m_model(new CVariableMo
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, &CVarList::ShowContextMenu);
   setItemsExpandable(false);
-  auto* copy = new QAction(QStringLiteral("Copy"), this);
-  copy->setShortcut(QKeySequence::Copy);
-  copy->setShortcutContext(Qt::WidgetShortcut);
-  connect(copy, &QAction::triggered, this, &CVarList::CopyValue);
-  addAction(copy);
+  m_copy->setShortcut(QKeySequence::Copy);
+  m_copy->setShortcutContext(Qt::WidgetShortcut);
+  connect(m_copy, &QAction::triggered, this, &CVarList::CopyValue);
+  addAction(m_copy);
   connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
     const QStringList path = m_model->NamePath(index);
     if (!m_expanded.contains(path)) m_expanded << path;
@@ -70,8 +70,7 @@ void CVarList::ShowContextMenu(const QPoint& position) {
   address->setChecked(ShowsAddress());
   connect(address, &QAction::triggered, this, [this](bool show) { Q_EMIT showAddressWanted(show); });
   menu.addSeparator();
-  QAction* copy = menu.addAction(QStringLiteral("Copy"), this, &CVarList::CopyValue);
-  copy->setEnabled(currentIndex().isValid());
+  menu.addAction(m_copy);
   menu.exec(viewport()->mapToGlobal(position));
 }
 

@@ -42,6 +42,7 @@ class CVarList final : public QTreeView {
   void ShowContextMenu(const QPoint& position);
 
   CVariableModel* m_model;
+  QAction* m_copy;
   // The rows the user opened, by the names from the outermost down.
   QList<QStringList> m_expanded;
 };

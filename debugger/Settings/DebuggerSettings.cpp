@@ -1,6 +1,5 @@
 #include "debugger/Settings/DebuggerSettings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -96,7 +95,7 @@ CDebuggerSettings::LoadOutcome CDebuggerSettings::Load() {
   // see, beside the default document, or in its place when it cannot be moved.
   Reset();
   const QString problem = m_problem;
-  QFile::remove(BadFilePath());
+  // The rename replaces a ".bad" file an earlier start kept.
   if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(BadFilePath()).constData()) != 0) {
     return KeepUnread(QStringLiteral("%1; it cannot be kept as %2: %3")
                           .arg(problem, BadFilePath(), QString::fromLocal8Bit(std::strerror(errno))));

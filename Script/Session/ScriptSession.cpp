@@ -8,6 +8,7 @@
 #include "Script/Expressions/Library/FunctionLibPtr.h"
 #include "Script/Expressions/Library/LibNode.h"
 #include "Script/Expressions/Library/LibType.h"
+#include "Script/Expressions/Types/BuiltInTypes.h"
 #include "Script/Expressions/Types/FunctionRefType.h"
 #include "Script/Expressions/Scope.h"
 #include "Script/Foundation/SymbolStore.h"
@@ -81,13 +82,43 @@ void Locate(FunctionInfo& info, const SourcePosition& at, const SymbolStore& sym
   info.position = at.position;
 }
 
+// The name of a type. The types of the built-ins' prototypes have no
+// symbol of their own: their keyword names them.
+std::string TypeName(const Type* type, const SymbolStore& symbols) {
+  if (type == nullptr) return {};
+  const Type* keyword = type->Position().symbol == 0 ? BuiltInType(type->TypeId()) : nullptr;
+  // Without a symbol, the type's own name is only its reference suffix.
+  return keyword != nullptr ? keyword->GetName(symbols) + type->GetName(symbols) : type->GetName(symbols);
+}
+
+// The name and return type of a function; a built-in that gives back its
+// argument's own type returns "@".
+void NameAndReturnType(FunctionInfo& info, const Function& function, const SymbolStore& symbols) {
+  info.name = symbols.Symbol(function.Position().symbol);
+  const int32_t type = function.TypeId();
+  const bool givesItsArgument = type == TYPE_LOCK || type == TYPE_UNLOCK || type == TYPE_CAST;
+  info.returnType = givesItsArgument ? "@" : TypeName(function.GetReturnType(), symbols);
+}
+
+// "ui32 sizeof()", "string@ arr2str(array<ui8>@)": an argument of any type
+// has no name.
+std::string BuiltInSignature(const Function& function, const FunctionInfo& info, const SymbolStore& symbols) {
+  std::string text = info.returnType + " " + info.name + "(";
+  const std::vector<FunctionRefEntry>& entries = function.GetPrototype()->Entries();
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    if (i > 1) text += ", ";
+    text += TypeName(entries[i].type, symbols);
+  }
+  return text + ")";
+}
+
 // A library ("name: \"module\"") followed by its functions.
 void DescribeLibrary(const LibType& library, const SymbolStore& symbols, std::vector<FunctionInfo>& functions) {
   FunctionInfo info;
   info.kind = FunctionInfo::Kind::Library;
   const LibNode* variable = library.LibraryVariable();
-  info.text = (variable != nullptr ? symbols.Symbol(variable->Position().symbol) : std::string()) + ": " +
-              symbols.Symbol(library.Position().symbol);
+  info.name = variable != nullptr ? symbols.Symbol(variable->Position().symbol) : std::string();
+  info.text = info.name + ": " + symbols.Symbol(library.Position().symbol);
   Locate(info, library.Position(), symbols);
   functions.push_back(std::move(info));
   for (const Type* member : library.Members()) {
@@ -96,6 +127,7 @@ void DescribeLibrary(const LibType& library, const SymbolStore& symbols, std::ve
     FunctionInfo entry;
     entry.kind = FunctionInfo::Kind::LibraryFunction;
     entry.text = function->Signature(symbols);
+    NameAndReturnType(entry, *function, symbols);
     Locate(entry, function->Position(), symbols);
     functions.push_back(std::move(entry));
   }
@@ -103,15 +135,23 @@ void DescribeLibrary(const LibType& library, const SymbolStore& symbols, std::ve
 
 FunctionInfo DescribeFunction(const Function& function, const SymbolStore& symbols) {
   FunctionInfo info;
-  const SourcePosition& at = function.Position();
-  if (function.TypeId() != TYPE_FUNCTION) {
-    info.kind = FunctionInfo::Kind::BuiltIn;
-    info.text = symbols.Symbol(at.symbol);
+  NameAndReturnType(info, function, symbols);
+  const int32_t type = function.TypeId();
+  if (type < TYPE_SIZEOF || type > TYPE_CAST) {
+    info.kind = FunctionInfo::Kind::Function;
+    info.text = function.Signature(symbols);
+    Locate(info, function.Position(), symbols);
     return info;
   }
-  info.kind = FunctionInfo::Kind::Function;
-  info.text = function.Signature(symbols);
-  Locate(info, at, symbols);
+  // The built-ins are part of the language: no file declares them.
+  info.kind = FunctionInfo::Kind::BuiltIn;
+  if (type == TYPE_LOCK || type == TYPE_UNLOCK) {
+    info.text = "@ " + info.name + "(@)";
+  } else if (type == TYPE_CAST) {
+    info.text = "@ " + info.name + "<Type>(@)";
+  } else {
+    info.text = BuiltInSignature(function, info, symbols);
+  }
   return info;
 }
 

@@ -8,6 +8,7 @@
 #include "Script/Expressions/Types/Type.h"
 #include "Script/Foundation/SymbolStore.h"
 #include "Script/Stack/StackMemory.h"
+#include "Script/Values/ValueKind.h"
 #include "Script/VariableView/VariableChildren.h"
 #include "Script/VariableView/VariableText.h"
 
@@ -71,6 +72,10 @@ class ExpansionPath {
   std::unordered_multimap<Key, const Type*, KeyHash> objects_;
 };
 
+// The listing shows the script's data: the members of structures and error
+// variables and the elements of arrays, not a library's functions.
+bool ListsChildren(const Type* type) { return IsExpandable(type) && type->GetKind() != KIND_LIB; }
+
 std::string Line(const ViewedVariable& variable, std::size_t depth, const SymbolStore& symbols) {
   std::string text(2 * depth, ' ');
   text += variable.name;
@@ -94,7 +99,7 @@ void ListGlobals(const Scope& root, const StackMemory& stack, const SymbolStore&
   ExpansionPath path;
   const auto show = [&](ViewedVariable variable) {
     emit(Line(variable, path.Depth(), symbols));
-    if (IsExpandable(variable.type) && !path.Contains(variable)) path.Push(std::move(variable));
+    if (ListsChildren(variable.type) && !path.Contains(variable)) path.Push(std::move(variable));
   };
   for (std::size_t i = 0; i < layout.size(); ++i) {
     // Slots without a declaring name hold the bindings of access chains.

@@ -44,9 +44,10 @@ const ArrayType* AsArray(const ViewedVariable& variable) {
   return variable.type->TypeId() == TYPE_ARRAY ? static_cast<const ArrayType*>(variable.type) : nullptr;
 }
 
-// Structures and error types; a library's functions are not listed.
+// Structures, error types and libraries, whose members are its functions.
 const AggregateType* AsStructure(const ViewedVariable& variable) {
-  if (variable.type->GetKind() != KIND_AGGREGATE) return nullptr;
+  const uint32_t kind = variable.type->GetKind();
+  if (kind != KIND_AGGREGATE && kind != KIND_LIB) return nullptr;
   return dynamic_cast<const AggregateType*>(variable.type);
 }
 
@@ -65,6 +66,11 @@ std::size_t ChildCount(const ViewedVariable& variable) {
   }
   if (const AggregateType* structure = AsStructure(variable)) return structure->MemberVariables().size();
   return 0;
+}
+
+bool ChildExpands(const ViewedVariable& variable, std::size_t index) {
+  if (const ArrayType* array = AsArray(variable)) return IsExpandable(array->ElementType());
+  return IsExpandable(AsStructure(variable)->MemberVariables()[index]->GetType());
 }
 
 ViewedVariable ChildAt(const ViewedVariable& variable, std::size_t index) {

@@ -13,9 +13,13 @@ namespace script {
 bool IsExpandable(const Type* type);
 
 // The number of children: one per array element, one per member of a
-// structure or error type. None for an unresolved variable and for the
-// other types.
+// structure or error type, one per function of a library (its address once
+// looked up). None for an unresolved variable and for the other types.
 std::size_t ChildCount(const ViewedVariable& variable);
+
+// Whether the child at an index below ChildCount expands, known from its
+// declared type without making it.
+bool ChildExpands(const ViewedVariable& variable, std::size_t index);
 
 // The child at an index below ChildCount: an element named "[i]" or, with
 // several dimensions, "[i,j,...]" with the first index varying fastest; a

@@ -3,6 +3,9 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "Script/Expressions/Library/FunctionLibPtr.h"
+#include "Script/Expressions/Library/LibType.h"
+#include "Script/Expressions/Types/FunctionRefType.h"
 #include "Script/Expressions/Types/Type.h"
 #include "Script/VariableView/VariableChildren.h"
 #include "Script/VariableView/VariableText.h"
@@ -26,7 +29,14 @@ const std::string& VariableHandle::Name() const { return variable_ != nullptr ? 
 
 std::string VariableHandle::TypeName() const {
   if (variable_ == nullptr || variable_->type == nullptr || variable_->symbols == nullptr) return {};
-  return variable_->type->GetName(*variable_->symbols);
+  const Type* type = variable_->type;
+  // A library's function is shown as a function reference to it.
+  const Node* parent = type->Parent();
+  if (type->TypeId() == TYPE_FUNCTION_REF_TYPE && parent != nullptr && parent->TypeId() == TYPE_LIB) {
+    const auto* function = static_cast<const LibType*>(parent)->FunctionOf(static_cast<const FunctionRefType*>(type));
+    if (function != nullptr) return "function<" + function->Signature(*variable_->symbols) + ">";
+  }
+  return type->GetName(*variable_->symbols);
 }
 
 std::string VariableHandle::ValueText(ViewAs view) const {
@@ -46,6 +56,10 @@ bool VariableHandle::IsResolved() const { return variable_ != nullptr && variabl
 bool VariableHandle::IsExpandable() const { return variable_ != nullptr && script::IsExpandable(variable_->type); }
 
 std::size_t VariableHandle::ChildCount() const { return variable_ != nullptr ? script::ChildCount(*variable_) : 0; }
+
+bool VariableHandle::ChildExpands(std::size_t index) const {
+  return index < ChildCount() && script::ChildExpands(*variable_, index);
+}
 
 VariableHandle VariableHandle::Child(std::size_t index) const {
   if (index >= ChildCount()) return VariableHandle();

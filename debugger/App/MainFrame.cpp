@@ -172,6 +172,9 @@ void CMainFrame::CreatePanes() {
   connect(m_classView, &CClassView::declarationWanted, this, [this](const QString& path, int line) {
     if (CScriptEditor* editor = OpenFile(path)) editor->ShowLine(LineMarker::FunctionDefinition, line - 1, 0);
   });
+  connect(m_classView, &CClassView::arrowsClearWanted, this, [this] {
+    for (CScriptEditor* editor : m_scripts->Editors()) editor->ClearCurrentLine();
+  });
 }
 
 void CMainFrame::ConnectDebugger() {

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <functional>
 
 namespace kelvra::ide {
 
@@ -96,6 +97,39 @@ void Drive(QPainter& p, const QColor& light) {
   p.setPen(Qt::NoPen);
   p.setBrush(light);
   p.drawEllipse(QPointF(12, 9.8), 1, 1);
+}
+
+void Diamond(QPainter& p, QRectF box, const QColor& color) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  const QPointF c = box.center();
+  p.drawPolygon(QPolygonF({QPointF(c.x(), box.top()), QPointF(box.right(), c.y()), QPointF(c.x(), box.bottom()),
+                           QPointF(box.left(), c.y())}));
+}
+
+// Three rows: a mark (drawn by the caller's function) and a line each.
+void Rows(QPainter& p, const std::function<void(QPainter&, QRectF)>& mark) {
+  for (int i = 0; i < 3; ++i) {
+    const qreal y = 2.5 + 4.5 * i;
+    mark(p, QRectF(1.5, y, 3.5, 3.5));
+    p.setPen(Pen(kGrey, 1.2));
+    p.drawLine(QPointF(7, y + 1.75), QPointF(14.5 - 2 * (i % 2), y + 1.75));
+  }
+}
+
+void Letters(QPainter& p, const QString& text, const QColor& color) {
+  QFont font = p.font();
+  font.setPixelSize(7);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(color);
+  p.drawText(QRectF(0.5, 0.5, 9, 15), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+}
+
+void DownArrow(QPainter& p) {
+  QPainterPath shaft(QPointF(12.5, 2));
+  shaft.lineTo(12.5, 11);
+  Arrow(p, shaft, QPointF(12.5, 14), 90, kBlue);
 }
 
 void PaintApplication(QPainter& p) {
@@ -274,9 +308,36 @@ void PaintIcon(IconId id, QPainter& p) {
       TextLines(p, QRectF(8.5, 5.5, 3, 6), kGrey, 3);
       return;
     case IconId::Function:
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(150, 60, 170));
-      p.drawPolygon(QPolygonF({QPointF(8, 1.5), QPointF(14.5, 8), QPointF(8, 14.5), QPointF(1.5, 8)}));
+      Diamond(p, QRectF(1.5, 1.5, 13, 13), QColor(150, 60, 170));
+      return;
+    case IconId::BuiltInFunction:
+      Diamond(p, QRectF(1.5, 1.5, 13, 13), kGrey);
+      return;
+    case IconId::Library:
+      p.setPen(Pen(QColor(30, 90, 60), 0.8));
+      p.setBrush(QColor(60, 150, 100));
+      p.drawRoundedRect(QRectF(2.5, 1.5, 11, 13), 1, 1);
+      p.setBrush(kPaper);
+      p.drawRect(QRectF(4.5, 3.5, 7, 3));
+      return;
+    case IconId::GroupByType:
+      Rows(p, [](QPainter& painter, QRectF box) { Diamond(painter, box, QColor(150, 60, 170)); });
+      p.setPen(Pen(kOutline, 0.8));
+      p.drawLine(QPointF(0.5, 11), QPointF(15.5, 11));
+      return;
+    case IconId::SortAlphabetically:
+      Letters(p, QStringLiteral("A Z"), kOutline);
+      DownArrow(p);
+      return;
+    case IconId::SortByType:
+      Letters(p, QStringLiteral("T"), QColor(150, 60, 170));
+      DownArrow(p);
+      return;
+    case IconId::SortByAccess:
+      Rows(p, [](QPainter& painter, QRectF box) {
+        painter.setPen(Pen(kBlue, 1.2));
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+      });
       return;
     case IconId::Output:
       p.setPen(Pen(kOutline, 0.8));

@@ -31,6 +31,12 @@ enum class IconId {
   CompiledFile,
   Properties,
   Function,
+  BuiltInFunction,
+  Library,
+  GroupByType,  // the function browser's sorting commands
+  SortAlphabetically,
+  SortByType,
+  SortByAccess,
   Output,
   CurrentLocation,  // the thread shown last
   UnconfirmedBreakpoint,

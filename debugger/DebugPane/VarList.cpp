@@ -1,5 +1,7 @@
 #include "debugger/DebugPane/VarList.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <algorithm>
@@ -8,7 +10,8 @@
 
 namespace kelvra::ide {
 
-CVarList::CVarList(QWidget* parent) : QTreeView(parent), m_model(new CVariableModel(this)) {
+CVarList::CVarList(QWidget* parent)
+    : QTreeView(parent), m_model(new CVariableModel(this)), m_copy(new QAction(QStringLiteral("Copy"), this)) {
   setModel(m_model);
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);
@@ -24,6 +27,10 @@ CVarList::CVarList(QWidget* parent) : QTreeView(parent), m_model(new CVariableMo
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, &CVarList::ShowContextMenu);
   setItemsExpandable(false);
+  m_copy->setShortcut(QKeySequence::Copy);
+  m_copy->setShortcutContext(Qt::WidgetShortcut);
+  connect(m_copy, &QAction::triggered, this, &CVarList::CopyValue);
+  addAction(m_copy);
   connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
     const QStringList path = m_model->NamePath(index);
     if (!m_expanded.contains(path)) m_expanded << path;
@@ -62,7 +69,14 @@ void CVarList::ShowContextMenu(const QPoint& position) {
   address->setCheckable(true);
   address->setChecked(ShowsAddress());
   connect(address, &QAction::triggered, this, [this](bool show) { Q_EMIT showAddressWanted(show); });
+  menu.addSeparator();
+  menu.addAction(m_copy);
   menu.exec(viewport()->mapToGlobal(position));
+}
+
+void CVarList::CopyValue() {
+  if (!currentIndex().isValid()) return;
+  QGuiApplication::clipboard()->setText(m_model->ClipboardText(currentIndex()));
 }
 
 void CVarList::SetLive(bool live) {

@@ -1,7 +1,8 @@
 #pragma once
 // A variable list: name, value and type of the variables of one frame,
 // with arrays, structures and error variables expanding in place. A new
-// fill keeps open the rows that were open before, matched by name.
+// fill keeps open the rows that were open before, matched by name. Copy
+// (context menu, Ctrl+C) puts the current row's value on the clipboard.
 #include <QTreeView>
 #include <vector>
 
@@ -28,6 +29,8 @@ class CVarList final : public QTreeView {
   void SetView(script::ViewAs view);
   void SetShowAddress(bool show);
   bool ShowsAddress() const;
+  // The current row's value to the clipboard, a string's without quotes and escapes.
+  void CopyValue();
 
  Q_SIGNALS:
   // Picked in the context menu; the owner applies them to every list.
@@ -39,6 +42,7 @@ class CVarList final : public QTreeView {
   void ShowContextMenu(const QPoint& position);
 
   CVariableModel* m_model;
+  QAction* m_copy;
   // The rows the user opened, by the names from the outermost down.
   QList<QStringList> m_expanded;
 };

@@ -3,6 +3,8 @@
 #include <limits>
 #include <optional>
 
+#include "debugger/DebugPane/ClipboardValue.h"
+
 namespace kelvra::ide {
 
 struct CVariableModel::Node {
@@ -33,6 +35,7 @@ CVariableModel::~CVariableModel() = default;
 
 void CVariableModel::SetVariables(std::vector<script::VariableHandle> variables) {
   beginResetModel();
+  m_madeRows = variables.size();
   m_root->children.emplace();
   m_root->children->reserve(variables.size());
   for (script::VariableHandle& variable : variables) {
@@ -44,6 +47,7 @@ void CVariableModel::SetVariables(std::vector<script::VariableHandle> variables)
 
 void CVariableModel::Clear() {
   beginResetModel();
+  m_madeRows = 0;
   m_root->children.emplace();
   endResetModel();
 }
@@ -69,7 +73,10 @@ bool CVariableModel::KnowsChildren(Node& node) const {
 CVariableModel::Node* CVariableModel::ChildOf(Node& parent, int row) const {
   if (row < 0 || !KnowsChildren(parent) || static_cast<std::size_t>(row) >= parent.children->size()) return nullptr;
   std::unique_ptr<Node>& child = (*parent.children)[static_cast<std::size_t>(row)];
-  if (!child && m_live) child = std::make_unique<Node>(parent.handle.Child(static_cast<std::size_t>(row)), &parent, row);
+  if (!child && m_live) {
+    child = std::make_unique<Node>(parent.handle.Child(static_cast<std::size_t>(row)), &parent, row);
+    ++m_madeRows;
+  }
   return child.get();
 }
 
@@ -102,9 +109,19 @@ int CVariableModel::columnCount(const QModelIndex&) const { return ColumnCount; 
 bool CVariableModel::hasChildren(const QModelIndex& parent) const {
   if (!parent.isValid()) return !m_root->children->empty();
   if (parent.column() > 0) return false;
-  const Node* node = NodeOf(parent);
-  if (node == nullptr) return false;
+  // Qt asks this of every row of an opened array: a row not made yet is
+  // answered from its declared type, so that it need not be made.
+  const Node& above = *static_cast<const Node*>(parent.internalPointer());
+  const auto row = static_cast<std::size_t>(parent.row());
+  if (!above.children || row >= above.children->size()) return false;
+  const Node* node = (*above.children)[row].get();
+  if (node == nullptr) return m_live && above.handle.ChildExpands(row);
   return node->children ? !node->children->empty() : node->handle.IsExpandable();
+}
+
+QString CVariableModel::ClipboardText(const QModelIndex& index) const {
+  const QString value = data(index.siblingAtColumn(ValueColumn), Qt::DisplayRole).toString();
+  return ClipboardValue(value, data(index.siblingAtColumn(TypeColumn), Qt::DisplayRole).toString());
 }
 
 void CVariableModel::SetView(script::ViewAs view) {

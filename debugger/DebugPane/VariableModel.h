@@ -34,6 +34,11 @@ class CVariableModel final : public QAbstractItemModel {
   script::ViewAs View() const { return m_view; }
   // The name of a row and of every row above it, outermost first.
   QStringList NamePath(const QModelIndex& index) const;
+  // What Copy puts on the clipboard for a row.
+  QString ClipboardText(const QModelIndex& index) const;
+  // The rows made so far: those of the frame's variables and those Qt asked
+  // for below them, which for a huge array are only the rows shown.
+  std::size_t MadeRowCount() const { return m_madeRows; }
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -53,6 +58,7 @@ class CVariableModel final : public QAbstractItemModel {
 
   std::unique_ptr<Node> m_root;
   bool m_live = false;
+  mutable std::size_t m_madeRows = 0;
   script::ViewAs m_view = script::VIEW_DEFAULT;
 };
 

@@ -1,12 +1,15 @@
 #include "debugger/Settings/DebuggerSettings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
+
+#include "debugger/Settings/AtomicFile.h"
 
 namespace kelvra::ide {
 
@@ -78,29 +81,38 @@ bool CDebuggerSettings::Parse(const QByteArray& text) {
 CDebuggerSettings::LoadOutcome CDebuggerSettings::Load() {
   Reset();
   m_problem.clear();
+  m_writable = true;
   QFile file(m_path);
-  if (!file.exists() || file.size() == 0) {
+  if (!file.exists() || (file.size() == 0 && QFileInfo(m_path).isFile())) {
     Save();
     return LoadOutcome::CreatedDefault;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    m_problem = file.errorString();
-    return LoadOutcome::CreatedDefault;
-  }
+  if (!file.open(QIODevice::ReadOnly)) return KeepUnread(file.errorString());
   const QByteArray text = file.readAll();
   file.close();
   if (Parse(text)) return LoadOutcome::Loaded;
-  // What was read may be half of the user's settings: it stays for them to see.
+  // What was read may be half of the user's settings: it stays for them to
+  // see, beside the default document, or in its place when it cannot be moved.
   Reset();
-  QFile::remove(BadFilePath());
-  QFile::rename(m_path, BadFilePath());
   const QString problem = m_problem;
+  // The rename replaces a ".bad" file an earlier start kept.
+  if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(BadFilePath()).constData()) != 0) {
+    return KeepUnread(QStringLiteral("%1; it cannot be kept as %2: %3")
+                          .arg(problem, BadFilePath(), QString::fromLocal8Bit(std::strerror(errno))));
+  }
   Save();
   m_problem = problem;
   return LoadOutcome::ReplacedMalformed;
 }
 
-bool CDebuggerSettings::Save() const {
+CDebuggerSettings::LoadOutcome CDebuggerSettings::KeepUnread(const QString& problem) {
+  Reset();
+  m_problem = problem;
+  m_writable = false;
+  return LoadOutcome::KeptUnread;
+}
+
+QByteArray CDebuggerSettings::Serialize() const {
   pugi::xml_document document;
   pugi::xml_node declaration = document.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
@@ -133,18 +145,18 @@ bool CDebuggerSettings::Save() const {
 
   std::ostringstream text;
   document.save(text, "  ");
-  const std::string bytes = text.str();
+  return QByteArray::fromStdString(text.str());
+}
 
-  QDir().mkpath(QFileInfo(m_path).absolutePath());
-  // A temporary file in the same folder, flushed to disk, then renamed.
-  // The explicit flush matters: commit renames even when its own flush of
-  // buffered bytes fails (a full disk).
-  QSaveFile out(m_path);
-  out.setDirectWriteFallback(false);
-  const auto size = static_cast<qint64>(bytes.size());
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), size) != size || !out.flush() || !out.commit()) {
-    // The temporary file goes with `out`; the previous file was never touched.
-    m_problem = out.errorString();
+bool CDebuggerSettings::Save() const {
+  if (!m_writable) {
+    m_problem = QStringLiteral("the file that could not be read is left as it is");
+    return false;
+  }
+  CAtomicFile out(m_path);
+  if (!out.Write(Serialize()) || !out.Commit()) {
+    // The previous file was never touched.
+    m_problem = out.Problem();
     return false;
   }
   return true;

@@ -3,8 +3,10 @@
 // the variable-list options, as one XML document in the user's
 // configuration folder. A missing, empty or malformed file gives the
 // default document; a malformed one is kept beside it as
-// "debugger.data.bad". Saving replaces the file atomically, so a crash or
-// a full disk while saving leaves the previous file intact.
+// "debugger.data.bad", and a file that can be neither read nor set aside so
+// is left as it is: nothing is written over it. Saving replaces the file
+// atomically, so a crash or a full disk while saving leaves the previous
+// file intact.
 #include <QString>
 #include <vector>
 
@@ -20,7 +22,12 @@ struct CSettingsBreakpoint {
 
 class CDebuggerSettings {
  public:
-  enum class LoadOutcome { Loaded, CreatedDefault, ReplacedMalformed };
+  enum class LoadOutcome {
+    Loaded,
+    CreatedDefault,
+    ReplacedMalformed,  // kept as BadFilePath()
+    KeptUnread,         // the default settings are used and never saved
+  };
   enum ViewAs { DefaultView = 0, HexadecimalView = 1, BinaryView = 2 };
 
   // $XDG_CONFIG_HOME/kelvra/debugger.data, ~/.config/kelvra/ by default.
@@ -34,8 +41,10 @@ class CDebuggerSettings {
   // Reads the file; anything unusable gives the default document, which is
   // written at once.
   LoadOutcome Load();
-  // False when the file could not be written; the previous one stays.
+  // False when the file could not be written, or is not written because
+  // the last Load kept it unread; the previous one stays.
   bool Save() const;
+  bool IsWritable() const { return m_writable; }
   // What went wrong in the last Load or Save, for the output pane.
   const QString& Problem() const { return m_problem; }
 
@@ -54,9 +63,12 @@ class CDebuggerSettings {
  private:
   void Reset();
   bool Parse(const QByteArray& text);
+  LoadOutcome KeepUnread(const QString& problem);
+  QByteArray Serialize() const;
 
   QString m_path;
   mutable QString m_problem;
+  bool m_writable = true;
   std::vector<CSettingsBreakpoint> m_breakpoints;
   QString m_startupFolder;
   QString m_startupFile;

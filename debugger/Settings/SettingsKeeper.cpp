@@ -18,12 +18,22 @@ CSettingsKeeper::CSettingsKeeper(CDebuggerSettings& settings, CBreakpointStore& 
 }
 
 QString CSettingsKeeper::Load() {
-  if (m_settings.Load() == CDebuggerSettings::LoadOutcome::ReplacedMalformed) {
-    m_output.Print(script::CHANNEL_BUILD,
-                   QStringLiteral("The settings file %1 could not be read (%2): default settings are used, and the "
-                                  "old file is kept as %3.")
-                       .arg(m_settings.Path(), m_settings.Problem(), m_settings.BadFilePath())
-                       .toStdString());
+  switch (m_settings.Load()) {
+    case CDebuggerSettings::LoadOutcome::ReplacedMalformed:
+      Report(QStringLiteral("The settings file %1 could not be read (%2): default settings are used, and the old "
+                            "file is kept as %3.")
+                 .arg(m_settings.Path(), m_settings.Problem(), m_settings.BadFilePath()));
+      break;
+    case CDebuggerSettings::LoadOutcome::KeptUnread:
+      Report(QStringLiteral("The settings file %1 could not be read (%2): default settings are used and not saved, "
+                            "so that the file stays as it is.")
+                 .arg(m_settings.Path(), m_settings.Problem()));
+      break;
+    case CDebuggerSettings::LoadOutcome::CreatedDefault:
+      if (!m_settings.Problem().isEmpty()) ReportSaveFailure();
+      break;
+    case CDebuggerSettings::LoadOutcome::Loaded:
+      break;
   }
   m_loading = true;
   for (const CSettingsBreakpoint& breakpoint : m_settings.Breakpoints()) {
@@ -36,17 +46,21 @@ QString CSettingsKeeper::Load() {
 }
 
 void CSettingsKeeper::Save() {
+  // A file that could not be read was reported at start; nothing goes over it.
+  if (!m_settings.IsWritable()) return;
   std::vector<CSettingsBreakpoint> rows;
   for (const CBreakpoint& breakpoint : m_breakpoints.Breakpoints()) {
     rows.push_back({breakpoint.folder, breakpoint.file, breakpoint.line});
   }
   m_settings.SetBreakpoints(std::move(rows));
-  if (!m_settings.Save()) {
-    m_output.Print(script::CHANNEL_BUILD, QStringLiteral("The settings file %1 could not be written (%2).")
-                                              .arg(m_settings.Path(), m_settings.Problem())
-                                              .toStdString());
-  }
+  if (!m_settings.Save()) ReportSaveFailure();
 }
+
+void CSettingsKeeper::ReportSaveFailure() {
+  Report(QStringLiteral("The settings file %1 could not be written (%2).").arg(m_settings.Path(), m_settings.Problem()));
+}
+
+void CSettingsKeeper::Report(const QString& text) { m_output.Print(script::CHANNEL_BUILD, text.toStdString()); }
 
 void CSettingsKeeper::SetStartupScript(const QString& path) {
   m_settings.SetStartupScript(path);

@@ -18,7 +18,8 @@ class CSettingsKeeper final : public QObject {
                   QObject* parent = nullptr);
 
   // Reads the file and sets its breakpoints; a file that could not be used
-  // is reported in the output pane. The start-up script it names, empty
+  // is reported in the output pane, and one that could not be read is not
+  // written over afterwards. The start-up script it names, empty
   // when none is set or its file is gone.
   QString Load();
   // Writes the current breakpoints and settings; problems go to the output pane.
@@ -27,6 +28,9 @@ class CSettingsKeeper final : public QObject {
   void SetStartupScript(const QString& path);
 
  private:
+  void Report(const QString& text);
+  void ReportSaveFailure();
+
   CDebuggerSettings& m_settings;
   CBreakpointStore& m_breakpoints;
   COutputSink& m_output;

@@ -1,12 +1,16 @@
 // The breakpoint list: rows ordered by folder, file and line whatever the
 // order of adding, one row per place, keyed by the file's canonical path;
-// a click leads to the line, "Delete" removes the breakpoint and its mark.
+// confirmed when a run loads the script (set through a symbolic link, hit
+// through the real path); a click leads to the line, "Delete" removes the
+// breakpoint and its mark.
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "debugger/App/MainFrame.h"
 #include "debugger/Breakpoints/BreakpointList.h"
 #include "debugger/Breakpoints/BreakpointStore.h"
 #include "debugger/Core/QtMessagePump.h"
+#include "debugger/Debug/DebugController.h"
 #include "debugger/DebugPane/PropertiesWnd.h"
 #include "debugger/DebugPane/Tabs.h"
 #include "debugger/Editor/CodeEditor.h"
@@ -17,6 +21,8 @@
 namespace kelvra::ide {
 
 namespace {
+
+constexpr int kEventTimeout = 20000;
 
 QStringList Rows(const QTreeWidget& list) {
   QStringList rows;
@@ -75,11 +81,46 @@ class BreakpointListTest : public QObject {
     QCOMPARE(store.Breakpoints().front().folder, QFileInfo(real).canonicalPath());
   }
 
+  // The line without a statement stays unconfirmed; the run halts at the
+  // other, and at the stop both are unconfirmed again.
+  void confirmedAfterLoadThroughASymbolicLink() {
+    const QString real = test::WriteFile(m_dir, QStringLiteral("confirm/real.kelvra"), "i32 a = 1;\n\ni32 b = 2;\n");
+    const QString linkFolder = QDir(m_dir.path()).filePath(QStringLiteral("confirm-link"));
+    QVERIFY(QFile::link(QFileInfo(real).path(), linkFolder));
+    const QString throughLink = linkFolder + QStringLiteral("/real.kelvra");
+    CMainFrame frame(test::WorkTree(m_dir), m_prompt);
+    frame.Breakpoints().Add(throughLink, 3);
+    frame.Breakpoints().Add(throughLink, 2);
+    CBreakpointList& list = frame.DebugPane().Breakpoints();
+    auto confirmations = [&list] {
+      QStringList texts;
+      for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        texts << list.topLevelItem(i)->text(CBreakpointList::LineColumn) + QLatin1Char(' ') +
+                     list.topLevelItem(i)->toolTip(CBreakpointList::LineColumn);
+      }
+      return texts;
+    };
+    QCOMPARE(confirmations(), QStringList({"2 Not confirmed", "3 Not confirmed"}));
+
+    CDebugController& controller = frame.Controller();
+    controller.SetStartupScript(real);
+    QSignalSpy breaks(&controller, &CDebugController::breakReached);
+    QVERIFY(controller.Execute(DebugCommandId::Run));
+    QCOMPARE(confirmations(), QStringList({"2 Not confirmed", "3 Confirmed by the running script"}));
+    QVERIFY(QTest::qWaitFor([&] { return !breaks.isEmpty(); }, kEventTimeout));
+    QCOMPARE(breaks.first().at(1).toInt(), 2);
+    auto* editor = qobject_cast<CCodeEditor*>(frame.Scripts().ActiveEditor());
+    QVERIFY(editor != nullptr);
+    const unsigned confirmed = 1U << CCodeEditor::ConfirmedBreakpointMark;
+    QCOMPARE(editor->MarksAt(2) & confirmed, confirmed);
+
+    QVERIFY(QTest::qWaitFor([&] { return controller.Execute(DebugCommandId::Stop); }, kEventTimeout));
+    QCOMPARE(confirmations(), QStringList({"2 Not confirmed", "3 Not confirmed"}));
+  }
+
   void clickLeadsToTheLineAndDeleteRemoves() {
     const QString script = test::WriteFile(m_dir, QStringLiteral("click.kelvra"), "i32 a;\ni32 b;\ni32 c;\n");
-    CMainFrame frame(std::make_unique<CFileTree>("computer", std::vector<CDriveRoot>{{"work", m_dir.path().toStdString(),
-                                                                                       CTreeNode::FixedDriveImage}}),
-                     m_prompt);
+    CMainFrame frame(test::WorkTree(m_dir), m_prompt);
     frame.Breakpoints().Add(script, 3);
     CBreakpointList& list = frame.DebugPane().Breakpoints();
     frame.show();

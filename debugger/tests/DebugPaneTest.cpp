@@ -1,7 +1,9 @@
 // The debug pane through real runs: a thread's page appears when its run
 // starts and goes when it ends; a halted thread shows its call stack, each
-// row leading to its own frame's locals and line; the globals; and the
+// row leading to its own frame's locals and line; the globals, their
+// expansion (a million elements at once), formats and Copy; and the
 // running look of a page and its tab.
+#include <QClipboard>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -9,6 +11,7 @@
 #include "debugger/Breakpoints/BreakpointStore.h"
 #include "debugger/Core/QtMessagePump.h"
 #include "debugger/Debug/DebugController.h"
+#include "debugger/DebugPane/ClipboardValue.h"
 #include "debugger/DebugPane/PropertiesWnd.h"
 #include "debugger/DebugPane/Tabs.h"
 #include "debugger/DebugPane/ThreadPage.h"
@@ -43,6 +46,25 @@ constexpr char kDeepScript[] =
     "}\n"                                  // 14
     "corner.x = 3;\n"                      // 15
     "i32 result = first(corner.x);\n";     // 16
+
+// Arrays of two dimensions and in a structure, an unresolved reference
+// member, a pinned block, escapes and a library; the breakpoint is at line 15.
+constexpr char kVariablesScript[] =
+    "struct Row { i32 id; array<i32, 3> cells; };\n"  // 1
+    "struct Refs { string@ text; };\n"                // 2
+    "array<i32, 2, 3> grid;\n"                        // 3
+    "Row row;\n"                                      // 4
+    "Refs refs;\n"                                    // 5
+    "string text = \"tab\\tquote\\\"\\n\";\n"          // 6
+    "i32 pinned = 5;\n"                               // 7
+    "ui8 letter = 65;\n"                              // 8
+    "grid[0, 1] = 3;\n"                               // 9
+    "grid[1, 2] = 7;\n"                               // 10
+    "row.cells[2] = 9;\n"                             // 11
+    "lock(pinned);\n"                                 // 12
+    "lib (\"libc.so.6\") { i32 abs(i32); i64 labs(i64); } c;\n"  // 13
+    "i32 absolute = c.abs(-3);\n"                     // 14
+    "i32 done = 1;\n";                                // 15
 
 // The rows of a variable list as "name = value : type", children indented.
 QStringList Rows(const CVariableModel& model, const QModelIndex& parent = QModelIndex(), const QString& indent = {}) {
@@ -91,10 +113,7 @@ class DebugPaneTest : public QObject {
   void cleanupTestCase() { m_pump.reset(); }
 
   void init() {
-    m_frame = std::make_unique<CMainFrame>(
-        std::make_unique<CFileTree>("computer", std::vector<CDriveRoot>{{"work", m_dir.path().toStdString(),
-                                                                         CTreeNode::FixedDriveImage}}),
-        m_prompt);
+    m_frame = std::make_unique<CMainFrame>(test::WorkTree(m_dir), m_prompt);
     m_pauses = 0;
     connect(&m_frame->Controller(), &CDebugController::threadModeReported, this, [this](uint32_t, DebugState mode) {
       if (mode == DebugState::Paused) ++m_pauses;
@@ -193,6 +212,103 @@ class DebugPaneTest : public QObject {
     QVERIFY(list.Model().hasChildren(corner));
     list.expand(corner);
     QCOMPARE(Rows(list.Model(), corner), QStringList({"x = 3 : i32", "y = 0 : i32"}));
+    StopRun();
+  }
+
+  // Elements named as the globals listing names them, the first index
+  // varying fastest; members of a structure, an array among them.
+  void expansionNullLockedAndCopy() {
+    const QString script = test::WriteFile(m_dir, QStringLiteral("variables.kelvra"), kVariablesScript);
+    m_frame->Controller().SetStartupScript(script);
+    m_frame->Breakpoints().Add(script, 15);
+    QVERIFY(m_frame->Controller().Execute(DebugCommandId::Run));
+    QVERIFY(WaitForHalt() != 0);
+    CVarList& list = m_frame->DebugPane().Globals();
+    const CVariableModel& model = list.Model();
+    QCOMPARE(Rows(model), QStringList({"grid = <...> : array<i32,2,3>", "row = <...> : Row", "refs = <...> : Refs",
+                                       "text = \"tab\\tquote\\\"\\n\" : string", "pinned = LOCKED: 5 : i32",
+                                       "letter = 65 'A' : ui8", "c = <...> : \"libc.so.6\"", "absolute = 3 : i32",
+                                       "done = 0 : i32"}));
+    const QModelIndex grid = model.index(0, 0);
+    list.expand(grid);
+    QCOMPARE(Rows(model, grid), QStringList({"[0,0] = 0 : i32", "[1,0] = 0 : i32", "[0,1] = 3 : i32", "[1,1] = 0 : i32",
+                                             "[0,2] = 0 : i32", "[1,2] = 7 : i32"}));
+    const QModelIndex row = model.index(1, 0);
+    list.expand(row);
+    QCOMPARE(Rows(model, row), QStringList({"id = 0 : i32", "cells = <...> : array<i32,3>"}));
+    const QModelIndex cells = model.index(1, 0, row);
+    list.expand(cells);
+    QCOMPARE(Rows(model, cells), QStringList({"[0] = 0 : i32", "[1] = 0 : i32", "[2] = 9 : i32"}));
+    list.expand(model.index(2, 0));
+    QCOMPARE(Rows(model, model.index(2, 0)), QStringList({"text = <null> : string@"}));
+    // A library's functions: the address of one looked up, nothing for the other.
+    const QModelIndex library = model.index(6, 0);
+    list.expand(library);
+    const QStringList functions = Rows(model, library);
+    QCOMPARE(functions.size(), 2);
+    const QRegularExpression looked(QStringLiteral("^abs = 0x[0-9a-f]+ : function<i32 abs\\(i32\\)>$"));
+    QVERIFY2(looked.match(functions[0]).hasMatch(), qPrintable(functions[0]));
+    QCOMPARE(functions[1], QStringLiteral("labs = <null> : function<i64 labs(i64)>"));
+
+    Q_EMIT list.viewWanted(script::VIEW_HEX);
+    QCOMPARE(Rows(model).value(5), QStringLiteral("letter = 0x41 'A' : ui8"));
+    Q_EMIT list.viewWanted(script::VIEW_DEFAULT);
+
+    list.setCurrentIndex(model.index(3, 0));
+    list.CopyValue();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("tab\tquote\"\n"));
+    list.setCurrentIndex(model.index(2, 0, cells));
+    list.CopyValue();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("9"));
+    StopRun();
+  }
+
+  // A string's value goes to the clipboard without its quotes and escapes;
+  // any other value as shown.
+  void clipboardValues_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("string") << "\"say \\\"hi\\\"\\n\"" << "string" << "say \"hi\"\n";
+    QTest::newRow("every escape") << "\"\\a\\b\\t\\n\\v\\f\\r\\'\\\\\"" << "string" << "\a\b\t\n\v\f\r'\\";
+    QTest::newRow("backslashes") << "\"C:\\\\dir\\\\q\"" << "string" << "C:\\dir\\q";
+    QTest::newRow("no escape") << "\"a\\qb\"" << "string" << "a\\qb";
+    QTest::newRow("empty") << "\"\"" << "string" << "";
+    QTest::newRow("reference") << "\"x\\ty\"" << "string@" << "x\ty";
+    QTest::newRow("locked string") << "LOCKED: \"x\\ty\"" << "string" << "x\ty";
+    QTest::newRow("unresolved string") << "<null>" << "string@" << "<null>";
+    QTest::newRow("locked number") << "LOCKED: 5" << "i32" << "LOCKED: 5";
+    QTest::newRow("character") << "10 '\\n'" << "ui8" << "10 '\\n'";
+  }
+  void clipboardValues() {
+    QFETCH(QString, value);
+    QFETCH(QString, type);
+    QFETCH(QString, copied);
+    QCOMPARE(ClipboardValue(value, type), copied);
+  }
+
+  // Opening an array of a million elements makes only the rows shown.
+  void millionElementsOpenAtOnce() {
+    const QString script = test::WriteFile(m_dir, QStringLiteral("million.kelvra"),
+                                           "array<i32, 1000000> big;\nbig[999999] = 7;\ni32 after = 1;\n");
+    m_frame->Controller().SetStartupScript(script);
+    m_frame->Breakpoints().Add(script, 3);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    QVERIFY(m_frame->Controller().Execute(DebugCommandId::Run));
+    QVERIFY(WaitForHalt() != 0);
+    CVarList& list = m_frame->DebugPane().Globals();
+    m_frame->DebugPane().Tabs().setCurrentWidget(&list);
+    const CVariableModel& model = list.Model();
+    const QModelIndex big = model.index(0, 0);
+    list.expand(big);
+    list.scrollTo(model.index(999999, 0, big));
+    QTest::qWait(0);
+    QCOMPARE(model.rowCount(big), 1000000);
+    QCOMPARE(list.visualRect(model.index(999999, 0, big)).isValid(), true);
+    QCOMPARE(model.index(999999, CVariableModel::NameColumn, big).data().toString(), QStringLiteral("[999999]"));
+    QCOMPARE(model.index(999999, CVariableModel::ValueColumn, big).data().toString(), QStringLiteral("7"));
+    QVERIFY2(model.MadeRowCount() < 1000, qPrintable(QString::number(model.MadeRowCount())));
     StopRun();
   }
 

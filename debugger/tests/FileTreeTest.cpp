@@ -24,8 +24,7 @@ class FileTreeTest : public QObject {
                              "lib.Bin", "z.kelvra", "a.kelvra", "readme.txt"}) {
       test::WriteFile(m_dir, QString::fromLatin1(name), "i32 x;\n");
     }
-    m_tree = std::make_unique<CFileTree>(
-        "computer", std::vector<CDriveRoot>{{"work", m_dir.path().toStdString(), CTreeNode::FixedDriveImage}});
+    m_tree = test::WorkTree(m_dir);
   }
 
   void rootsAndNameOrder() {

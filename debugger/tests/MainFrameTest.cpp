@@ -336,11 +336,7 @@ class MainFrameTest : public QObject {
 
  private:
   std::unique_ptr<CMainFrame> NewFrame() {
-    return std::make_unique<CMainFrame>(
-        std::make_unique<CFileTree>("computer",
-                                    std::vector<CDriveRoot>{{"work", m_dir.path().toStdString(),
-                                                             CTreeNode::FixedDriveImage}}),
-        m_prompt);
+    return std::make_unique<CMainFrame>(test::WorkTree(m_dir), m_prompt);
   }
 
   QTemporaryDir m_dir;

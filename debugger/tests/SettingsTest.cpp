@@ -1,11 +1,19 @@
 // The settings file without any window: a round trip of every setting, the
 // default document for a missing, empty or malformed file (the malformed
-// one kept), and a save that fails part-way leaving the previous file.
+// one kept), a file that cannot be set aside left untouched, and saves that
+// fail or die part-way leaving the previous file.
+#include <QSignalSpy>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "debugger/Breakpoints/BreakpointStore.h"
+#include "debugger/Output/OutputSink.h"
+#include "debugger/Settings/AtomicFile.h"
 #include "debugger/Settings/DebuggerSettings.h"
+#include "debugger/Settings/SettingsKeeper.h"
 
 namespace kelvra::ide {
 
@@ -52,8 +60,7 @@ class SettingsTest : public QObject {
  private Q_SLOTS:
   void init() { m_path = m_dir.filePath(QStringLiteral("kelvra/debugger.data")); }
   void cleanup() {
-    QFile::remove(m_path);
-    QFile::remove(m_path + QStringLiteral(".bad"));
+    QDir(QFileInfo(m_path).path()).removeRecursively();
   }
 
   void defaultPathFollowsTheConfigurationFolder() {
@@ -127,6 +134,75 @@ class SettingsTest : public QObject {
     // The default document was written at once and reads back.
     CDebuggerSettings again(m_path);
     QCOMPARE(again.Load(), CDebuggerSettings::LoadOutcome::Loaded);
+  }
+
+  // A malformed file whose ".bad" name is taken, or a folder where the file
+  // should be: the user's file is reported and never written over, not even
+  // when breakpoints change.
+  void fileThatCannotBeSetAsideIsLeftAsItIs_data() {
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::newRow("malformed, .bad taken by a folder") << false;
+    QTest::newRow("a folder in its place") << true;
+  }
+  void fileThatCannotBeSetAsideIsLeftAsItIs() {
+    QFETCH(bool, folderInItsPlace);
+    const QByteArray malformed("<root><breakpoints><path name=\"/a\">");
+    if (folderInItsPlace) {
+      QVERIFY(QDir().mkpath(m_path));
+    } else {
+      QVERIFY(QDir().mkpath(m_path + QStringLiteral(".bad/kept")));
+      Write(m_path, malformed);
+    }
+    CDebuggerSettings settings(m_path);
+    CBreakpointStore breakpoints;
+    COutputSink output;
+    QSignalSpy printed(&output, &COutputSink::linesPrinted);
+    CSettingsKeeper keeper(settings, breakpoints, output);
+    keeper.Load();
+    QVERIFY(!settings.IsWritable());
+    QVERIFY(settings.Breakpoints().empty());
+    QCOMPARE(printed.size(), 1);
+    const QString report = printed.first().at(1).toStringList().value(0);
+    QVERIFY2(report.contains(m_path) && report.contains(QStringLiteral("not saved")), qPrintable(report));
+
+    breakpoints.Add(QStringLiteral("/work/a.kelvra"), 3);
+    keeper.Save();
+    QVERIFY(!settings.Save());
+    QCOMPARE(printed.size(), 1);
+    if (folderInItsPlace) {
+      QVERIFY(QFileInfo(m_path).isDir());
+    } else {
+      QCOMPARE(Contents(m_path), malformed);
+      QVERIFY(QFileInfo::exists(m_path + QStringLiteral(".bad/kept")));
+    }
+  }
+
+  // A process that dies between writing the new file and renaming it over
+  // the old one leaves the old one, which the next start reads.
+  void saveInterruptedBeforeTheRenameLeavesThePreviousFile() {
+    CDebuggerSettings settings(m_path);
+    settings.SetBreakpoints({{"/work", "a.kelvra", 9}, {"/work", "a.kelvra", 10}});
+    QVERIFY(settings.Save());
+    const QByteArray previous = Contents(m_path);
+
+    const QByteArray next("<?xml version=\"1.0\"?><root><breakpoints/></root>");
+    const pid_t child = fork();
+    if (child == 0) {
+      CAtomicFile file(m_path);
+      _exit(file.Write(next) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    QCOMPARE(Contents(m_path), previous);
+    const QStringList files = QDir(QFileInfo(m_path).path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 2);  // the file and the temporary one that was never renamed
+    QCOMPARE(Contents(QFileInfo(m_path).dir().filePath(files.at(1))), next);
+    CDebuggerSettings restarted(m_path);
+    QCOMPARE(restarted.Load(), CDebuggerSettings::LoadOutcome::Loaded);
+    QCOMPARE(restarted.Breakpoints(), settings.Breakpoints());
+    QFile::remove(QFileInfo(m_path).dir().filePath(files.at(1)));
   }
 
   void failedSaveLeavesThePreviousFile() {

@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <memory>
+#include <vector>
 
 #include "debugger/Core/UserPrompt.h"
+#include "debugger/Explorer/FileTree.h"
 
 namespace kelvra::ide::test {
 
@@ -39,6 +42,12 @@ class CFakePrompt final : public CUserPrompt {
   int lineAnswer = 0;
   QStringList lineQuestions;
 };
+
+// A file tree whose one root is a test's folder, named "work".
+inline std::unique_ptr<CFileTree> WorkTree(const QTemporaryDir& dir) {
+  return std::make_unique<CFileTree>(
+      "computer", std::vector<CDriveRoot>{{"work", dir.path().toStdString(), CTreeNode::FixedDriveImage}});
+}
 
 inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
   const QString path = QDir(dir.path()).filePath(name);

@@ -19,10 +19,12 @@ TEST(NativeSessionTest, ALibraryIsListedWithItsFunctionsAfterIt) {
   ASSERT_TRUE(session.Load());
   std::vector<std::string> listed;
   for (const FunctionInfo& info : session.Functions()) {
-    if (info.kind == FunctionInfo::Kind::Library) listed.push_back("library " + info.text + "@" + std::to_string(info.line));
-    if (info.kind == FunctionInfo::Kind::LibraryFunction) listed.push_back(info.text + "@" + std::to_string(info.line));
+    const std::string at = " [" + info.returnType + " " + info.name + "]@" + std::to_string(info.line);
+    if (info.kind == FunctionInfo::Kind::Library) listed.push_back("library " + info.text + at);
+    if (info.kind == FunctionInfo::Kind::LibraryFunction) listed.push_back(info.text + at);
   }
-  EXPECT_EQ(listed, (std::vector<std::string>{"library c: \"libc.so.6\"@2", "i32 abs(i32)@3", "double@ f(i32@@)@4"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"library c: \"libc.so.6\" [ c]@2", "i32 abs(i32) [i32 abs]@3",
+                                              "double@ f(i32@@) [double@ f]@4"}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // threads, and two sessions alive at once.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -245,12 +244,27 @@ TEST_F(ScriptSessionTest, ListsTheProgramsFunctions) {
   ScriptSession session(dir_.Write("f.kelvra", "\nfunction i32 add(i32 a, i32 b) { return a + b; }\n"), sink_);
   ASSERT_TRUE(session.Load());
   std::vector<std::string> functions;
+  std::vector<std::string> builtIns;
   for (const FunctionInfo& info : session.Functions()) {
-    if (info.kind == FunctionInfo::Kind::Function)
-      functions.push_back(info.text + "@" + std::to_string(info.line));
+    const std::string described = info.text + " [" + info.returnType + " " + info.name + "]";
+    if (info.kind == FunctionInfo::Kind::Function) functions.push_back(described + "@" + std::to_string(info.line));
+    if (info.kind == FunctionInfo::Kind::BuiltIn) {
+      builtIns.push_back(described + (info.file.empty() ? "" : " in a file"));
+    }
   }
-  EXPECT_EQ(functions, std::vector<std::string>{"i32 add(i32, i32)@2"});
-  EXPECT_EQ(session.Functions().size(), 9u) << "the eight built-ins and the function";
+  EXPECT_EQ(functions, std::vector<std::string>{"i32 add(i32, i32) [i32 add]@2"});
+  // No file declares the built-ins; each is named by its name, its return
+  // type ("@": the argument's own) and its parameter's type.
+  EXPECT_EQ(builtIns, (std::vector<std::string>{
+                          "@ cast<Type>(@) [@ cast]",
+                          "@ lock(@) [@ lock]",
+                          "@ unlock(@) [@ unlock]",
+                          "ui32 sizeof() [ui32 sizeof]",
+                          "string@ arr2str(array<ui8>@) [string@ arr2str]",
+                          "string@ warr2str(array<ui16>@) [string@ warr2str]",
+                          "array<ui8>@ str2arr(string@) [array<ui8>@ str2arr]",
+                          "array<ui16>@ str2warr(string@) [array<ui16>@ str2warr]",
+                      }));
 }
 
 }  // namespace

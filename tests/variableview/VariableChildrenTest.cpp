@@ -58,6 +58,19 @@ TEST_F(VariableChildrenTest, ContainersExpandAndScalarsDoNot) {
 
   EXPECT_EQ(ChildCount(ViewedVariable{"p", point, nullptr, 0, &symbols_}), 0u)
       << "an unresolved structure has no children";
+
+  // A child tells whether it expands by its declared type, without being made.
+  AggregateType* row = Structure("Row");
+  AddMember(*row, TYPE_I32, 0, {"id"});
+  Type* cells = test::MakeArray(Basic(TYPE_I32), {3});
+  row->AddMember(cells);
+  test::Declare(cells, {Symbol("cells")});
+  ASSERT_TRUE(row->ComputeLayout());
+  const ViewedVariable rowVariable = NewVariable(row, row->GetSize());
+  EXPECT_FALSE(ChildExpands(rowVariable, 0));
+  EXPECT_TRUE(ChildExpands(rowVariable, 1));
+  ArrayType* rows = Own(test::MakeArray(test::UseStructure(*row, nullptr), {1000}));
+  EXPECT_TRUE(ChildExpands(NewVariable(rows, rows->GetSize()), 999));
 }
 
 TEST_F(VariableChildrenTest, DynamicArraysListTheElementsTheBlockHolds) {

@@ -22,8 +22,12 @@ struct FrameInfo {
 struct FunctionInfo {
   enum class Kind { Function, BuiltIn, Library, LibraryFunction };
   Kind kind = Kind::Function;
-  std::string text;  // "i32 fib(i32)", "sizeof", "c: \"libc.so.6\""
-  std::string file;  // the declaring file; empty for built-ins
+  // "i32 fib(i32)", "ui32 sizeof()", "@ lock(@)", "@ cast<Type>(@)",
+  // "c: \"libc.so.6\"" (the library's variable and module).
+  std::string text;
+  std::string name;        // "fib", "sizeof", "c"
+  std::string returnType;  // "i32", "ui32", "@"; empty for a library
+  std::string file;        // the declaring file; empty for built-ins
   uint32_t fileId = 0;
   uint32_t line = 0;  // from 1; 0 for built-ins
   uint32_t position = 0;

@@ -44,6 +44,9 @@ class VariableHandle {
   // Structures, error variables, arrays and libraries expand.
   bool IsExpandable() const;
   std::size_t ChildCount() const;
+  // Whether the child at an index below ChildCount expands, answered from
+  // its declared type without making the child.
+  bool ChildExpands(std::size_t index) const;
   // The child at an index below ChildCount: element "[i]" (or "[i,j]",
   // first index fastest) or member by name.
   VariableHandle Child(std::size_t index) const;

@@ -127,7 +127,7 @@ bool Interpreter::Run() {
     threads_.ReleaseStackMemory(threadId);
     return false;
   }
-  stack->CurrentFrame()->currentStatement = root_;
+  stack->CurrentFrame()->SetStatement(root_);
   PrepareRun();
   debugger_.Started().Set();
   FlowSemaphor* gate = stack->Gate();
@@ -161,7 +161,7 @@ uint32_t Interpreter::RunRoot(ExecContext& context) {
     // An allocation failed where no node checks for it (a string grown
     // past the memory there is): the run ends at the statement it stood at.
     const StackFrame* frame = context.thread->CurrentFrame();
-    const Runable* at = frame != nullptr && frame->currentStatement != nullptr ? frame->currentStatement : root_;
+    const Runable* at = frame != nullptr && frame->Statement() != nullptr ? frame->Statement() : root_;
     return ReportRuntimeError(&context, at, "Out of memory.");
   }
 }

@@ -20,6 +20,13 @@ enum RunResult : uint32_t {
   RUN_STOP = 6,       // the debugger asked to stop
 };
 
+// Where a return hands a scalar straight to a typed call (see
+// Script/Kernels): its canonical 64 bits, and whether a return delivered it.
+struct ScalarReturn {
+  uint64_t canonical = 0;
+  bool delivered = false;
+};
+
 struct ExecContext {
   // Marks a request for the reference slot when none has been recorded.
   static inline MemoryBlock* const kNoReferenceSlot = reinterpret_cast<MemoryBlock*>(~uintptr_t{0});
@@ -32,6 +39,9 @@ struct ExecContext {
   // kNoReferenceSlot when asked but unknown, else a block holding one count.
   MemoryBlock* referenceSlotBlock = nullptr;
   uint32_t referenceSlotOffset = 0;
+  // Set by a typed call for the statements of the called body: a typed
+  // return delivers its scalar here instead of into `result`.
+  ScalarReturn* scalarReturn = nullptr;
 
   // A context for evaluating a child: same heap, thread and scope.
   ExecContext ForChild(Value* childResult) const { return ExecContext{childResult, heap, thread, scope}; }

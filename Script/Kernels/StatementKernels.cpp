@@ -151,7 +151,13 @@ uint32_t Return(const Kernel& kernel, ExecContext& context, Scalar&) {
   const uint32_t result = kernel.right->run(*kernel.right, context, value);
   if (result == kNoValue) return RUN_RETURN;
   if (result != RUN_OK) return result;
-  if (context.result != nullptr) ToValue(kernel.type, K, Convert<K, From>(value), *context.result);
+  const Scalar converted = Convert<K, From>(value);
+  if (ScalarReturn* typed = context.scalarReturn) {
+    typed->canonical = converted.u;
+    typed->delivered = true;
+  } else if (context.result != nullptr) {
+    ToValue(kernel.type, K, converted, *context.result);
+  }
   return RUN_RETURN;
 }
 
@@ -208,12 +214,19 @@ uint32_t Call(const Kernel& kernel, ExecContext& context, Scalar& out) {
       return result;
     }
   }
+  // A typed return delivers a scalar; a generic one the value.
   Value returned;
-  uint32_t result = kernel.callee->CallWithScalars(&context, kernel.node->Right(), arguments, &returned);
+  ScalarReturn typed;
+  uint32_t result = kernel.callee->CallWithScalars(&context, kernel.node->Right(), arguments, &returned, &typed);
   if (result == RUN_EXCEPTION) result = RUN_ERROR;
   if (result != RUN_OK) return result;
-  if (returned.Kind() == KIND_NONE) return kNoValue;
-  out = FromValue(returned, kernel.kind);
+  if (typed.delivered) {
+    out.u = typed.canonical;
+  } else if (returned.Kind() != KIND_NONE) {
+    out = FromValue(returned, kernel.kind);
+  } else {
+    return kNoValue;
+  }
   return RUN_OK;
 }
 

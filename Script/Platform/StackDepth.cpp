@@ -22,18 +22,14 @@ uintptr_t ReadStackLowEnd() {
   return read && low != nullptr ? reinterpret_cast<uintptr_t>(low) : kUnknown;
 }
 
-// Read on a thread's first question; constant-initialised, so that reading
-// it needs no initialisation guard (every call of a script function asks).
-thread_local uintptr_t t_lowEnd = 0;
-
 }  // namespace
 
-std::size_t StackRoomLeft() {
-  if (t_lowEnd == 0) [[unlikely]] t_lowEnd = ReadStackLowEnd();
-  const uintptr_t lowEnd = t_lowEnd;
-  if (lowEnd == kUnknown) return std::numeric_limits<std::size_t>::max();
-  const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  return here > lowEnd ? here - lowEnd : 0;
+thread_local constinit uintptr_t t_stackLowEnd = 0;
+
+std::size_t StackRoomLeftFirst() {
+  if (t_stackLowEnd == 0) t_stackLowEnd = ReadStackLowEnd();
+  if (t_stackLowEnd == kUnknown) return std::numeric_limits<std::size_t>::max();
+  return StackRoomLeft();
 }
 
 }  // namespace script::platform

@@ -12,8 +12,9 @@ std::vector<TraceFrame> CallStackOf(const StackMemory& thread, const SymbolStore
   std::vector<TraceFrame> frames;
   for (int32_t index = thread.CurrentFrameIndex(); index >= 0; --index) {
     const StackFrame* frame = thread.Frame(index);
-    if (frame->currentStatement == nullptr) continue;
-    const SourcePosition& at = frame->currentStatement->Position();
+    const Node* statement = frame->Statement();
+    if (statement == nullptr) continue;
+    const SourcePosition& at = statement->Position();
     std::string name;
     if (symbols != nullptr) {
       name = frame->calledNode != nullptr ? symbols->Symbol(frame->calledNode->Position().symbol)

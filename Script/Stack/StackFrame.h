@@ -1,5 +1,6 @@
 #pragma once
 // One activation on a thread's stack: a slot per variable of the frame.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,15 +26,21 @@ struct StackFrame {
   Node* calledNode = nullptr;  // the function called; null for the program root
   Scope* body = nullptr;
   // The statement the frame stands at; written by the frame's thread before
-  // each statement, read by the debugger.
-  const Node* currentStatement = nullptr;
+  // each statement, read by the debugger while the thread is halted (the
+  // relaxed atomic costs a plain store and makes that read well defined).
+  std::atomic<const Node*> currentStatement = nullptr;
+
+  void SetStatement(const Node* statement) { currentStatement.store(statement, std::memory_order_relaxed); }
+  const Node* Statement() const { return currentStatement.load(std::memory_order_relaxed); }
   // A call's frame laid out from its body's frame layout (PushFrame): its
   // slots may serve the next call of the same body.
   bool laidOut = false;
   // The bytes the frame counts against its thread's limit.
   std::size_t bytes = 0;
-  // The next frame kept for reuse with the same layout.
+  // The next frame kept for reuse with the same layout, and whether this
+  // one kept the storage of every slot.
   StackFrame* nextSpare = nullptr;
+  bool intact = false;
 };
 
 }  // namespace script

@@ -91,7 +91,7 @@ inline int32_t StackMemory::Append(StackFrame* frame) {
 
 uint32_t StackMemory::PassGateSlowly(const Node* statement, const Scope* scope) {
   if (gate_ == nullptr) return RUN_OK;
-  currentFrame_->currentStatement = statement;
+  currentFrame_->SetStatement(statement);
   static const BreakpointSet kNoBreakpoints;
   return gate_->CheckStatement(statement, static_cast<uint32_t>(current_),
                                scope != nullptr ? scope->Breakpoints() : kNoBreakpoints);
@@ -130,7 +130,7 @@ int32_t StackMemory::PushFrame(Node* calledNode, Scope* body, const std::vector<
     frame->slots.resize(layout.size());
   }
   frame->calledNode = calledNode;
-  frame->currentStatement = nullptr;
+  frame->SetStatement(nullptr);
   for (std::size_t i = 0; i < layout.size(); ++i) {
     Type* type = layout[i].type;
     MemoryBlockRef*& ref = frame->slots[i].ref;
@@ -151,6 +151,7 @@ int32_t StackMemory::PushFrame(Node* calledNode, Scope* body, const std::vector<
 
 void StackMemory::KeepSpare(StackFrame* frame) {
   const std::vector<FrameSlot>* layout = frame->body != nullptr ? &frame->body->FrameLayout() : nullptr;
+  bool intact = true;
   for (std::size_t i = 0; i < frame->slots.size(); ++i) {
     StackSlot& slot = frame->slots[i];
     if (slot.rebindings != nullptr) [[unlikely]] {
@@ -158,23 +159,42 @@ void StackMemory::KeepSpare(StackFrame* frame) {
       slot.bound = 0;
     }
     MemoryBlockRef* ref = slot.ref;
-    if (ref == nullptr) continue;
+    if (ref == nullptr) {
+      intact = false;
+      continue;
+    }
     // Reusable: plain bytes at the start of a block that only this slot holds.
     const MemoryBlock* block = ref->Block();
     const Type* type = block != nullptr ? block->GetType() : nullptr;
-    const bool solelyHeld = block != nullptr && ref->RefCount() == 1 && block->CountWord() == 1 && ref->Offset() == 0 &&
-                            ref->GetType() == type && !block->IsForeign() && type != nullptr &&
+    const bool solelyHeld = block != nullptr && ref->RefCount() == 1 && block->CountWord() == 1 &&
+                            ref->Offset() == 0 && ref->GetType() == type && !block->IsForeign() && type != nullptr &&
                             (layout != nullptr && i < layout->size() && (*layout)[i].type == type
                                  ? (*layout)[i].plainData
                                  : type->IsPlainData());
     if (!solelyHeld) [[unlikely]] {
       ref->Release();
       slot.ref = nullptr;
+      intact = false;
     }
   }
+  frame->intact = intact;
   StackFrame*& spares = SpareList(frame->calledNode, frame->body);
   frame->nextSpare = spares;
   spares = frame;
+}
+
+StackFrame* StackMemory::PushKeptFrame(Node* calledNode, uint32_t spareIndex, std::size_t bytes) {
+  if (spareIndex == 0 || spareIndex >= sparesByIndex_.size()) return nullptr;
+  StackFrame* frame = sparesByIndex_[spareIndex];
+  if (frame == nullptr || !frame->intact || bytes > byteLimit_ - std::min(frameBytes_, byteLimit_)) return nullptr;
+  sparesByIndex_[spareIndex] = frame->nextSpare;
+  for (const StackSlot& slot : frame->slots) ZeroFill(slot.ref->OwnedData(), slot.ref->Block()->Size());
+  frame->calledNode = calledNode;
+  frame->SetStatement(nullptr);
+  frame->bytes = bytes;
+  frameBytes_ += bytes;
+  Append(frame);
+  return frame;
 }
 
 int32_t StackMemory::PushFrameWithRef(Node* calledNode, Scope* body, MemoryBlockRef* ref) {
@@ -269,8 +289,9 @@ void StackMemory::AddSlot(Type* type) {
 bool StackMemory::DescribeFrame(int32_t index, const SymbolStore& symbols, FrameDescription& description) const {
   if (index < 0 || index >= FrameCount()) return false;
   const StackFrame* frame = frames_[static_cast<std::size_t>(index)];
-  if (frame->currentStatement == nullptr) return false;
-  const SourcePosition& at = frame->currentStatement->Position();
+  const Node* statement = frame->Statement();
+  if (statement == nullptr) return false;
+  const SourcePosition& at = statement->Position();
   description.file = symbols.File(at.file);
   description.fileId = at.file;
   description.line = at.line;

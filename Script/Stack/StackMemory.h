@@ -64,6 +64,10 @@ class StackMemory {
   // frame size against the byte limit; refused (kFrameTooLarge,
   // kFrameOutOfMemory), nothing is pushed.
   int32_t PushFrame(Node* calledNode, Scope* body, const std::vector<FrameSlot>& layout);
+  // PushFrame for a call of a numbered body whose last popped frame kept
+  // every slot's own storage: that frame again, its slots zeroed. Null when
+  // there is none or it would pass the byte limit; PushFrame then decides.
+  StackFrame* PushKeptFrame(Node* calledNode, uint32_t spareIndex, std::size_t bytes);
   // A new frame whose single slot holds the given reference (one count added).
   int32_t PushFrameWithRef(Node* calledNode, Scope* body, MemoryBlockRef* ref);
   // A global frame sharing another thread's global storage: the same called
@@ -99,7 +103,7 @@ class StackMemory {
     if (attention_->load(std::memory_order_relaxed) != 0) [[unlikely]] {
       return PassGateSlowly(statement, scope);
     }
-    currentFrame_->currentStatement = statement;
+    currentFrame_->SetStatement(statement);
     return RUN_OK;
   }
 

@@ -89,7 +89,7 @@ bool ThreadMap::CurrentPosition(uint32_t threadId, const Node*& statement, Scope
   if (index < 0) return false;
   const StackFrame* frame = stack.Frame(index);
   if (frame->body == nullptr && index > 0) frame = stack.Frame(index - 1);
-  statement = frame->currentStatement;
+  statement = frame->Statement();
   scope = frame->body;
   return statement != nullptr;
 }

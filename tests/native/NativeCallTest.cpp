@@ -99,13 +99,13 @@ TEST(NativeCallTest, ALibraryFrameNamesItsModuleAndDeclaredTypes) {
   StackMemory stack(&program.Heap(), 1, &program.Symbols(), nullptr, nullptr);
   const std::vector<FrameSlot> none;
   stack.PushFrame(nullptr, static_cast<Scope*>(program.GetRoot()), none);
-  stack.CurrentFrame()->currentStatement = program.GetRoot();
+  stack.CurrentFrame()->SetStatement(program.GetRoot());
   std::vector<FrameSlot> layout;
   for (std::size_t i = 1; i < store->GetPrototype()->Entries().size(); ++i) {
     layout.push_back(FrameSlot{store->GetPrototype()->Entries()[i].type, {}});
   }
   stack.PushFrame(store, nullptr, layout);
-  stack.CurrentFrame()->currentStatement = store;
+  stack.CurrentFrame()->SetStatement(store);
   FrameDescription frame;
   ASSERT_TRUE(stack.DescribeFrame(1, program.Symbols(), frame));
   EXPECT_EQ("i32 probe_store(i32@, i32)", frame.function);

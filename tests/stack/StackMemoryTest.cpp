@@ -126,7 +126,7 @@ TEST(DescribeFrameTest, TheTopLevelIsNamedByTheScriptFile) {
   EXPECT_FALSE(stack.DescribeFrame(0, symbols, description)) << "no frame yet";
   stack.PushFrame(nullptr, &root, {});
   EXPECT_FALSE(stack.DescribeFrame(0, symbols, description)) << "no statement yet";
-  stack.CurrentFrame()->currentStatement = &statement;
+  stack.CurrentFrame()->SetStatement(&statement);
   ASSERT_TRUE(stack.DescribeFrame(0, symbols, description));
   EXPECT_EQ("main.kelvra", description.function);
   EXPECT_EQ("Script", description.module);
@@ -155,7 +155,7 @@ TEST(RuntimeErrorTest, ReportsAtTheNodeWithTheThreadsCallStack) {
   Scope statement(SourcePosition{name, file, 4, 2}, &root);
   StackMemory stack(&heap, 1, &symbols, &sink, nullptr);
   stack.PushFrame(nullptr, &root, {});
-  stack.CurrentFrame()->currentStatement = &statement;
+  stack.CurrentFrame()->SetStatement(&statement);
   ExecContext context{nullptr, &heap, &stack, &root};
   EXPECT_EQ(RUN_ERROR, ReportRuntimeError(&context, &statement, "Division by zero"));
   std::vector<std::string> lines = sink.Lines(CHANNEL_RUN);

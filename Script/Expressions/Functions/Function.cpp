@@ -123,19 +123,27 @@ uint32_t Function::Call(ExecContext* context, const Runable* site, Value* argume
 }
 
 uint32_t Function::CallWithScalars(ExecContext* context, const Runable* site, const kernel::Scalar* arguments,
-                                   Value* result) {
+                                   Value* result, ScalarReturn* typed) {
   if (!NativeStackHolds(nesting_)) return ReportRuntimeError(context, site, "Stack overflow.");
   StackMemory* thread = context->thread;
   const int32_t callerFrame = thread->CurrentFrameIndex();
   const std::size_t count = parameterTypes_.size();
-  uint32_t status = PushCallFrame(context, site, count);
+  Scope* body = Body();
+  // Mostly the frame of an earlier call of the body, only zeroed again.
+  StackFrame* kept = body != nullptr ? thread->PushKeptFrame(this, body->SpareIndex(), body->FrameSize()) : nullptr;
+  uint32_t status = RUN_OK;
+  if (kept != nullptr) {
+    kept->SetStatement(this);
+  } else {
+    status = PushCallFrame(context, site, count);
+  }
   if (status == RUN_OK) {
     for (uint32_t slot = 0; slot < count; ++slot) {
       kernel::StoreAny(parameterTypes_[slot]->GetKind(), thread->PlainSlot(slot)->OwnedData(), arguments[slot]);
     }
-    // Run, with the body the frame's push found.
     ExecContext inner = context->ForChild(result);
-    status = Body()->Run(&inner);
+    inner.scalarReturn = typed;
+    status = body->Run(&inner);
     if (status == RUN_RETURN) status = RUN_OK;
   }
   if (thread->CurrentFrameIndex() != callerFrame) thread->PopFrame();
@@ -153,7 +161,7 @@ inline uint32_t Function::PushCallFrame(ExecContext* context, const Runable* sit
   const int32_t pushed = thread->PushFrame(this, body, body != nullptr ? body->FrameLayout() : NoSlots());
   if (pushed == StackMemory::kFrameTooLarge) return ReportRuntimeError(context, site, "Stack overflow.");
   if (pushed < 0) return ReportRuntimeError(context, site, "Out of memory.");
-  thread->CurrentFrame()->currentStatement = this;
+  thread->CurrentFrame()->SetStatement(this);
   if (body == nullptr || count != parameterTypes_.size() || body->FrameLayout().size() < count) {
     return ReportRuntimeError(context, site, "No function implementation.");
   }

@@ -43,9 +43,10 @@ class Function : public Node {
                         Value* result);
   // Call for the typed kernels of a script function whose parameters are
   // all scalars taken by value: argument i is a canonical scalar of
-  // parameter i's kind, written straight into its slot.
+  // parameter i's kind, written straight into its slot. A typed return
+  // delivers into `typed`, a generic one into `result`.
   uint32_t CallWithScalars(ExecContext* context, const Runable* site, const kernel::Scalar* arguments,
-                           Value* result);
+                           Value* result, ScalarReturn* typed);
   // The value a function reference holding this function carries: the
   // address of the function's native entry point, made on first use and the
   // same every time; 0 when it cannot be made.

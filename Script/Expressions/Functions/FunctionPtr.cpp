@@ -33,7 +33,7 @@ uint32_t FunctionPtr::Call(ExecContext* context, const Runable* site, Value* arg
   }
   StackMemory* thread = context->thread;
   thread->PushFrame(this, nullptr, layout_);
-  thread->CurrentFrame()->currentStatement = this;
+  thread->CurrentFrame()->SetStatement(this);
   uint32_t status = BindArguments(context, site, arguments, count);
   if (status == RUN_OK) {
     status = address != nullptr ? CallNative(context, site, *GetPrototype(), signature_, address, result)

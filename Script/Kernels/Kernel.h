@@ -24,6 +24,7 @@ class Type;
 
 namespace kernel {
 
+struct AccessPath;
 struct Kernel;
 
 // Where an operand comes from: a variable's slot, a literal, or a value
@@ -56,6 +57,8 @@ struct Kernel {
   uint32_t argumentCount = 0;
   uint32_t firstPost = 0;
   Function* callee = nullptr;
+  // An operand or target reached through subscripts and member accesses.
+  const AccessPath* path = nullptr;
 };
 
 // The storage of a variable's slot (no rebinding slot); null when it lies

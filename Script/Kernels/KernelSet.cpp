@@ -98,16 +98,82 @@ bool IsComparison(int32_t id) {
   }
 }
 
-// The type an access chain delivers when it ends in a call or a subscript.
+// The type an access chain delivers: a call's result, an element, a member.
 Type* ChainType(const Variable& variable) {
   const Node* last = &variable;
   while (last->Right() != nullptr) last = last->Right();
-  if (last->TypeId() == TYPE_FUNCTION_CALL) return static_cast<const FunctionCall*>(last)->GetResultType();
-  if (last->TypeId() == TYPE_SUBSCRIPT) {
-    const ArrayType* array = static_cast<const SubscriptNode*>(last)->BaseArrayType();
-    return array != nullptr ? array->ElementType() : nullptr;
+  switch (last->TypeId()) {
+    case TYPE_FUNCTION_CALL:
+      return static_cast<const FunctionCall*>(last)->GetResultType();
+    case TYPE_SUBSCRIPT: {
+      const ArrayType* array = static_cast<const SubscriptNode*>(last)->BaseArrayType();
+      return array != nullptr ? array->ElementType() : nullptr;
+    }
+    case TYPE_TOKEN:
+      return last != &variable ? static_cast<const Variable*>(last)->GetType() : nullptr;
+    default:
+      return nullptr;
   }
-  return nullptr;
+}
+
+// An expression whose run changes nothing: no call, assignment, increment
+// or decrement in it. The generic run may compute it again.
+bool IsPure(const Node* node) {
+  if (node == nullptr) return true;
+  switch (node->TypeId()) {
+    case TYPE_FUNCTION_CALL:
+    case TYPE_PRE_POST_EXPRESSIONS:
+    case TYPE_ASSIGN:
+    case TYPE_REF_ASSIGN:
+    case TYPE_PRE_INC_OP:
+    case TYPE_POST_INC_OP:
+    case TYPE_PRE_DEC_OP:
+    case TYPE_POST_DEC_OP:
+      return false;
+    case TYPE_SUBSCRIPT:
+      for (const Node* index : static_cast<const SubscriptNode*>(node)->Indices()) {
+        if (!IsPure(index)) return false;
+      }
+      break;
+    default:
+      if (CompoundOperation(node->TypeId()) != TYPE_NONE) return false;
+      break;
+  }
+  return IsPure(node->Left()) && IsPure(node->Right());
+}
+
+// Whether a variable's chain is subscripts of arrays of values and member
+// accesses of value members, with pure indices, ending in a computable
+// scalar: the shape an access path follows.
+bool IsAccessChain(const Variable& variable) {
+  if (variable.TypeId() != TYPE_TOKEN || variable.StorageOffset() == Variable::kNoStorage ||
+      (variable.SlotIndex() & StackMemory::kRebindingBit) != 0) {
+    return false;
+  }
+  const Type* current = variable.GetType();
+  for (const Node* link = variable.Right(); link != nullptr;) {
+    if (link->Left() != nullptr) return false;
+    if (link->TypeId() == TYPE_SUBSCRIPT) {
+      const auto* subscript = static_cast<const SubscriptNode*>(link);
+      const ArrayType* array = subscript->BaseArrayType();
+      if (array == nullptr || array != current || array->ElementType() == nullptr ||
+          array->ElementType()->IsReferenceSlot() || subscript->Indices().size() > AccessPath::kMaxIndices ||
+          !IsPure(subscript)) {
+        return false;
+      }
+      current = array->ElementType();
+      link = subscript->Right();
+    } else if (link->TypeId() == TYPE_DOT) {
+      const Node* member = link->Right();
+      if (member == nullptr || member->TypeId() != TYPE_TOKEN) return false;
+      current = static_cast<const Variable*>(member)->GetType();
+      if (current == nullptr || current->IsReferenceSlot() || member->Left() != nullptr) return false;
+      link = member->Right();
+    } else {
+      return false;
+    }
+  }
+  return variable.Right() != nullptr && IsComputable(current) && current->ReferenceMode() == 0;
 }
 
 bool IsCondition(const Node* root) {
@@ -170,6 +236,7 @@ void KernelSet::Annotate(Node* root) {
 void KernelSet::Clear() {
   kernels_.clear();
   lists_.clear();
+  paths_.clear();
 }
 
 KernelSet::Choice KernelSet::Choose(Node* node) {
@@ -259,8 +326,19 @@ KernelSet::Choice KernelSet::ChooseVariable(Variable* variable) {
   if (variable->Right() != nullptr) {
     const Node* link = variable->Right();
     if (link->TypeId() == TYPE_FUNCTION_CALL && link->Right() == nullptr) return ChooseCall(variable);
-    ChooseBelow(variable);
-    return {nullptr, ValueType(ChainType(*variable))};
+    bool chosen = false;
+    Type* type = ValueType(ChainType(*variable));
+    if (const AccessPath* path = ChoosePath(variable, chosen)) {
+      Kernel kernel;
+      kernel.run = SelectPathRead(type->GetKind());
+      kernel.node = variable;
+      kernel.type = type;
+      kernel.kind = type->GetKind();
+      kernel.path = path;
+      return {Attach(variable, kernel), type};
+    }
+    if (!chosen) ChooseBelow(variable);
+    return {nullptr, type};
   }
   if (PlainVariable(variable) == nullptr) return {};
   Type* type = variable->GetType();
@@ -347,10 +425,7 @@ KernelSet::Choice KernelSet::ChooseUnary(Node* node) {
 KernelSet::Choice KernelSet::ChooseAssign(Node* node) {
   const Choice right = Choose(node->Right());
   Variable* target = PlainVariable(node->Left());
-  if (target == nullptr || node->Left()->TypeId() != TYPE_TOKEN) {
-    ChooseBelow(node->Left());
-    return {};
-  }
+  if (target == nullptr || node->Left()->TypeId() != TYPE_TOKEN) return ChooseAssignThroughPath(node, right);
   if (right.type == nullptr) return {};
   Type* type = target->GetType();
   const uint32_t kind = type->GetKind();
@@ -376,6 +451,59 @@ KernelSet::Choice KernelSet::ChooseAssign(Node* node) {
   kernel.run = SelectAssign(kind, operand);
   if (kernel.run == nullptr) return {};
   return {Attach(node, kernel), type};
+}
+
+KernelSet::Choice KernelSet::ChooseAssignThroughPath(Node* node, const Choice& right) {
+  Node* left = node->Left();
+  bool chosen = false;
+  const AccessPath* path =
+      left->TypeId() == TYPE_TOKEN ? ChoosePath(static_cast<Variable*>(left), chosen) : nullptr;
+  if (path == nullptr) {
+    if (!chosen) ChooseBelow(left);
+    return {};
+  }
+  Type* type = ValueType(ChainType(*static_cast<Variable*>(left)));
+  if (right.type == nullptr) return {};
+  Kernel kernel;
+  kernel.node = node;
+  kernel.type = type;
+  kernel.kind = type->GetKind();
+  kernel.path = path;
+  RightOperand operand{};
+  if (!DescribeRight(node->Right(), right, kernel.kind, kernel, operand)) return {};
+  kernel.run = SelectPathAssign(kernel.kind, operand);
+  if (kernel.run == nullptr) return {};
+  return {Attach(node, kernel), type};
+}
+
+const AccessPath* KernelSet::ChoosePath(Variable* variable, bool& chosen) {
+  chosen = false;
+  if (!IsAccessChain(*variable)) return nullptr;
+  chosen = true;
+  AccessPath path;
+  path.baseSlot = variable->SlotIndex();
+  for (Node* link = variable->Right(); link != nullptr;) {
+    AccessStep step;
+    if (link->TypeId() == TYPE_DOT) {
+      const auto* member = static_cast<const Variable*>(link->Right());
+      step.memberOffset = member->MemberOffset();
+      link = member->Right();
+    } else {
+      auto* subscript = static_cast<SubscriptNode*>(link);
+      step.array = subscript->BaseArrayType();
+      step.elementSize = step.array->ElementType()->GetSlotSize();
+      step.firstIndex = static_cast<uint32_t>(path.indices.size());
+      step.indexCount = static_cast<uint32_t>(subscript->Indices().size());
+      for (Node* index : subscript->Indices()) {
+        const Kernel* computed = ConvertedKernel(index, Choose(index), KIND_I64);
+        if (computed == nullptr) return nullptr;
+        path.indices.push_back(computed);
+      }
+      link = subscript->Right();
+    }
+    path.steps.push_back(step);
+  }
+  return &paths_.emplace_back(std::move(path));
 }
 
 KernelSet::Choice KernelSet::ChooseCompoundAssign(Node* node) {

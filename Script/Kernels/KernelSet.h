@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "Script/Kernels/AccessPath.h"
 #include "Script/Kernels/OperatorKernels.h"
 
 namespace script {
@@ -53,10 +54,16 @@ class KernelSet {
   Choice ChooseLogical(Node* node);
   Choice ChooseUnary(Node* node);
   Choice ChooseAssign(Node* node);
+  // "=" into a scalar reached through subscripts and member accesses.
+  Choice ChooseAssignThroughPath(Node* node, const Choice& right);
   Choice ChooseCompoundAssign(Node* node);
   Choice ChooseWrapper(PrePostExpressions* wrapper);
   Choice ChooseReturn(Node* node);
   Choice ChooseCall(Variable* name);
+  // The path of a variable's chain of subscripts and member accesses to a
+  // scalar, its index kernels chosen; null when the chain is not one, with
+  // `chosen` telling whether the indices were visited all the same.
+  const AccessPath* ChoosePath(Variable* variable, bool& chosen);
   // Kernels for the operand nodes below a node no kernel covers.
   void ChooseBelow(Node* node);
 
@@ -66,6 +73,7 @@ class KernelSet {
 
   std::deque<Kernel> kernels_;
   std::deque<std::vector<const Kernel*>> lists_;
+  std::deque<AccessPath> paths_;
 };
 
 }  // namespace kernel

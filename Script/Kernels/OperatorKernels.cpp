@@ -1,5 +1,6 @@
 #include "Script/Kernels/OperatorKernels.h"
 
+#include "Script/Kernels/AccessPath.h"
 #include "Script/Kernels/Operations.h"
 #include "Script/Stack/RuntimeError.h"
 
@@ -104,6 +105,22 @@ struct SlotReadOn {
   static RunFunction Select() { return &SlotRead<K>; }
 };
 
+template <uint32_t K>
+uint32_t PathRead(const Kernel& kernel, ExecContext& context, Scalar& out) {
+  uint32_t failed = RUN_OK;
+  const uint8_t* data = Reach(*kernel.path, context, failed);
+  if (data == nullptr) [[unlikely]] {
+    return failed != RUN_OK ? failed : ReadGenerically(kernel.node, context, K, out);
+  }
+  out = Load<K>(data);
+  return RUN_OK;
+}
+
+template <uint32_t K>
+struct PathReadOn {
+  static RunFunction Select() { return &PathRead<K>; }
+};
+
 uint32_t Literal(const Kernel& kernel, ExecContext&, Scalar& out) {
   out = kernel.constant;
   return RUN_OK;
@@ -134,6 +151,8 @@ RunFunction SelectNot() { return &Not; }
 RunFunction SelectComplement(uint32_t kind) { return ForScalarKind<ComplementOn>(kind); }
 
 RunFunction SelectSlotRead(uint32_t kind) { return ForScalarKind<SlotReadOn>(kind); }
+
+RunFunction SelectPathRead(uint32_t kind) { return ForScalarKind<PathReadOn>(kind); }
 
 RunFunction SelectLiteral() { return &Literal; }
 

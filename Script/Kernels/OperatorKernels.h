@@ -18,8 +18,10 @@ RunFunction SelectLogical(int32_t operation);
 // "!" of a computed operand, and "~" of a computed integer operand of `kind`.
 RunFunction SelectNot();
 RunFunction SelectComplement(uint32_t kind);
-// A variable of `kind` read from its slot, and a literal.
+// A variable of `kind` read from its slot, a scalar of `kind` reached
+// through kernel.path, and a literal.
 RunFunction SelectSlotRead(uint32_t kind);
+RunFunction SelectPathRead(uint32_t kind);
 RunFunction SelectLiteral();
 // Any other operand node of a scalar type, run generically.
 RunFunction SelectGenericOperand();

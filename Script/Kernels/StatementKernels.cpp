@@ -2,6 +2,7 @@
 
 #include "Script/Expressions/Functions/Function.h"
 #include "Script/Expressions/Operators/Operator.h"
+#include "Script/Kernels/AccessPath.h"
 #include "Script/Kernels/Operations.h"
 #include "Script/Values/Value.h"
 
@@ -39,6 +40,29 @@ uint32_t Assign(const Kernel& kernel, ExecContext& context, Scalar& out) {
   }
   return StoreIntoSlot<K>(kernel, context, out);
 }
+
+template <uint32_t K, class R>
+uint32_t PathAssign(const Kernel& kernel, ExecContext& context, Scalar& out) {
+  if (const uint32_t result = R::Get(kernel, context, out); result != RUN_OK) [[unlikely]] {
+    return OperandFailed(kernel, context, result, "Right value is NULL!");
+  }
+  uint32_t failed = RUN_OK;
+  uint8_t* target = Reach(*kernel.path, context, failed);
+  if (target == nullptr) [[unlikely]] {
+    return failed != RUN_OK ? failed : AssignGenerically(kernel, context, K, out);
+  }
+  Store<K>(target, out);
+  return RUN_OK;
+}
+
+template <uint32_t K>
+struct PathAssignOn {
+  template <class R>
+  static RunFunction With() {
+    return &PathAssign<K, R>;
+  }
+  static RunFunction Select(RightOperand right) { return ForRight<K, PathAssignOn>(right); }
+};
 
 template <uint32_t K>
 struct AssignOn {
@@ -233,6 +257,8 @@ uint32_t Call(const Kernel& kernel, ExecContext& context, Scalar& out) {
 }  // namespace
 
 RunFunction SelectAssign(uint32_t kind, RightOperand right) { return ForScalarKind<AssignOn>(kind, right); }
+
+RunFunction SelectPathAssign(uint32_t kind, RightOperand right) { return ForScalarKind<PathAssignOn>(kind, right); }
 
 RunFunction SelectCompoundAssign(int32_t operation, uint32_t kind, RightOperand right) {
   return ForOperation<ReadComputeStoreOn<false>::Operation>(operation, kind, right);

@@ -8,9 +8,11 @@
 
 namespace script::kernel {
 
-// "=" into a variable of `kind` (kernel.slot), the right operand of the
-// shape given, converted.
+// "=" into a variable of `kind` (kernel.slot), or into a scalar of `kind`
+// reached through kernel.path, the right operand of the shape given,
+// converted.
 RunFunction SelectAssign(uint32_t kind, RightOperand right);
+RunFunction SelectPathAssign(uint32_t kind, RightOperand right);
 // A compound assignment "x op= y" (kernel.node the compound operator) or
 // "x = x op y" (kernel.node the "=", kernel.left the operator's kernel),
 // both on the variable kernel.slot of `kind`.

@@ -140,10 +140,21 @@ TEST(FunctionScriptTest, EndlessRecursionEndsInARuntimeError) {
   if (test::kThreadSanitizer) GTEST_SKIP() << "needs machine stacks deeper than ThreadSanitizer records";
   test::TempDir dir;
   const std::string path = dir.Write("main.kelvra", "function i32 deep(i32 n) { return deep(n + 1); }\ni32 r = deep(0);\n");
-  test::ToolResult result = test::RunTool("run '" + path + "'");
-  EXPECT_EQ(2, result.status);
-  EXPECT_EQ(0u, Normalized(result.err).find("thread: T, RUNTIME ERROR: Stack overflow. in \"" + path + "\", line: 1"))
-      << result.err.substr(0, 300);
+  const std::string caught =
+      dir.Write("caught.kelvra", "function i32 deep(i32 n) { return deep(n + 1); }\ni32 r = 1;\n"
+                                 "r = deep(0);\nerror (e) { r = -1; }\n");
+  // How deep the calls go before the stack runs short depends on the run's
+  // machine frames; the error, its place and its handling do not.
+  for (test::Execution execution : test::kExecutions) {
+    SCOPED_TRACE(test::RunVerb(execution));
+    test::ToolResult result = test::RunTool(test::RunVerb(execution) + " '" + path + "'");
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ(0u, Normalized(result.err).find("thread: T, RUNTIME ERROR: Stack overflow. in \"" + path + "\", line: 1"))
+        << result.err.substr(0, 300);
+    result = test::RunTool(test::RunVerb(execution) + " --globals '" + caught + "'");
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(0u, result.out.find("Build succeeded.\nr : i32 = -1\n")) << result.out.substr(0, 300);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Breakpoints and steps inside loop bodies and branches, on a compiled
-// script run on a real script thread.
+// script run on a real script thread, with the typed kernels and with the
+// nodes' generic runs alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "tests/debugger/Journal.h"
 #include "tests/support/CaptureSink.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ToolRun.h"
 
 namespace script {
 namespace {
@@ -26,12 +29,13 @@ constexpr const char* kScript =
     "    s++;\n"             // 6: a single-statement loop body
     "}\n";
 
-class ControlFlowDebugTest : public testing::Test {
+class ControlFlowDebugTest : public testing::TestWithParam<test::Execution> {
  protected:
   virtual const char* Script() const { return kScript; }
   void SetUp() override {
     path_ = dir_.Write("loop.kelvra", Script());
     ASSERT_TRUE(runner_.Load());
+    interpreter().SetTypedExecution(GetParam() == test::Execution::Typed);
     interpreter().AttachDebugger(&journal_);
   }
   void TearDown() override {
@@ -66,7 +70,7 @@ class ControlFlowDebugTest : public testing::Test {
   bool succeeded_ = false;
 };
 
-TEST_F(ControlFlowDebugTest, BreakpointsHaltInBranchesAndLoopBodiesEachTimeTheyRun) {
+TEST_P(ControlFlowDebugTest, BreakpointsHaltInBranchesAndLoopBodiesEachTimeTheyRun) {
   ASSERT_TRUE(interpreter().Debugger().SetBreakpoint(0, 4, true));
   ASSERT_TRUE(interpreter().Debugger().SetBreakpoint(0, 6, true));
   Start();
@@ -83,7 +87,7 @@ TEST_F(ControlFlowDebugTest, BreakpointsHaltInBranchesAndLoopBodiesEachTimeTheyR
   EXPECT_EQ(std::vector<int>{}, BreakLines());
 }
 
-TEST_F(ControlFlowDebugTest, StepInVisitsConditionsBranchesAndBodiesInRunOrder) {
+TEST_P(ControlFlowDebugTest, StepInVisitsConditionsBranchesAndBodiesInRunOrder) {
   Start();
   // Held at the root, then the declaration. Round 1: i 1, no branch, the for condition is false at once.
   // Round 2: i 2, the branch, the for body twice. Round 3: i 3. Then the
@@ -99,7 +103,7 @@ TEST_F(ControlFlowDebugTest, StepInVisitsConditionsBranchesAndBodiesInRunOrder) 
   EXPECT_TRUE(succeeded_);
 }
 
-TEST_F(ControlFlowDebugTest, StopInsideALoopEndsTheRun) {
+TEST_P(ControlFlowDebugTest, StopInsideALoopEndsTheRun) {
   ASSERT_TRUE(interpreter().Debugger().SetBreakpoint(0, 2, true));
   Start();
   Issue(&DebuggerStateMachine::Run);
@@ -128,7 +132,7 @@ class ErrorDeclarationDebugTest : public ControlFlowDebugTest {
   const char* Script() const override { return kErrorScript; }
 };
 
-TEST_F(ErrorDeclarationDebugTest, StepInGoesFromTheFailingStatementIntoTheDeclaration) {
+TEST_P(ErrorDeclarationDebugTest, StepInGoesFromTheFailingStatementIntoTheDeclaration) {
   ASSERT_TRUE(interpreter().Debugger().SetBreakpoint(0, 7, true));
   Start();
   const std::vector<int> expected = {0, 0, 1, 3, 4, 6};
@@ -141,6 +145,93 @@ TEST_F(ErrorDeclarationDebugTest, StepInGoesFromTheFailingStatementIntoTheDeclar
   EXPECT_EQ(expected, BreakLines()) << "the skipped declaration's breakpoint never halts";
   EXPECT_TRUE(succeeded_) << "the error was handled";
 }
+
+// Every kind of statement in a loop body, with calls stepped into.
+constexpr const char* kStatementKindsScript =
+    "function i32 twice(i32 v) {\n"  // 0
+    "  return v * 2;\n"              // 1
+    "}\n"
+    "i32 i, s;\n"                    // 3
+    "array<i32, 3> a;\n"             // 4
+    "for (i = 0; i < 2; i++) {\n"    // 5: the for, then its step each round
+    "  s += i;\n"                    // 6: a compound assignment
+    "  a[i] = twice(i);\n"           // 7: an element assigned a call's value
+    "  i32 t = a[i] + s;\n"          // 8: a declaration
+    "  twice(t);\n"                  // 9: a call as a statement
+    "}\n";
+
+class StatementKindsDebugTest : public ControlFlowDebugTest {
+ protected:
+  const char* Script() const override { return kStatementKindsScript; }
+};
+
+TEST_P(StatementKindsDebugTest, StepInHaltsAtEveryStatementOfTheBodyAndInsideTheCalls) {
+  Start();
+  const std::vector<int> round = {6, 7, 1, 8, 9, 1, 5};
+  std::vector<int> expected = {0, 3, 4, 5};
+  for (int k = 0; k < 2; ++k) expected.insert(expected.end(), round.begin(), round.end());
+  for (std::size_t halts = 2; halts <= expected.size(); ++halts) {
+    Issue(&DebuggerStateMachine::StepIn);
+    journal_.WaitFor("break", halts);
+  }
+  Issue(&DebuggerStateMachine::Run);
+  worker_.join();
+  EXPECT_EQ(expected, BreakLines());
+  EXPECT_TRUE(succeeded_);
+}
+
+TEST_P(StatementKindsDebugTest, BreakpointsOnEveryBodyStatementHaltEachRound) {
+  for (uint32_t line : {6u, 7u, 8u, 9u}) ASSERT_TRUE(interpreter().Debugger().SetBreakpoint(0, line, true));
+  Start();
+  journal_.Take();
+  Issue(&DebuggerStateMachine::Run);
+  for (int k = 0; k < 2; ++k) {
+    for (int line : {6, 7, 8, 9}) {
+      journal_.WaitFor("break 0:" + std::to_string(line), 2);
+      EXPECT_EQ((std::vector<int>{line, line}), BreakLines());
+      Issue(&DebuggerStateMachine::Run);
+    }
+  }
+  worker_.join();
+  EXPECT_TRUE(succeeded_);
+}
+
+constexpr const char* kEndlessScript =
+    "i32 s;\n"                  // 0
+    "array<i32, 2> a;\n"        // 1
+    "while (true) {\n"          // 2: the condition, gated each round
+    "  s += 1;\n"               // 3
+    "  a[s % 2] = s;\n"         // 4
+    "}\n";
+
+class EndlessLoopDebugTest : public ControlFlowDebugTest {
+ protected:
+  const char* Script() const override { return kEndlessScript; }
+};
+
+TEST_P(EndlessLoopDebugTest, PauseHaltsTheLoopAtOneOfItsStatementsAndStopEndsIt) {
+  Start();
+  journal_.Take();
+  Issue(&DebuggerStateMachine::Run);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (!interpreter().Debugger().Pause(0)) std::this_thread::yield();
+  journal_.WaitFor("break");
+  const std::vector<int> lines = BreakLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines.front() >= 2 && lines.front() <= 4) << lines.front();
+  Issue(&DebuggerStateMachine::Stop);
+  worker_.join();
+  EXPECT_TRUE(succeeded_) << "a stop is not an error";
+}
+
+std::string ExecutionName(const testing::TestParamInfo<test::Execution>& info) {
+  return info.param == test::Execution::Typed ? "Typed" : "Generic";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ControlFlowDebugTest, testing::ValuesIn(test::kExecutions), ExecutionName);
+INSTANTIATE_TEST_SUITE_P(Runs, ErrorDeclarationDebugTest, testing::ValuesIn(test::kExecutions), ExecutionName);
+INSTANTIATE_TEST_SUITE_P(Runs, StatementKindsDebugTest, testing::ValuesIn(test::kExecutions), ExecutionName);
+INSTANTIATE_TEST_SUITE_P(Runs, EndlessLoopDebugTest, testing::ValuesIn(test::kExecutions), ExecutionName);
 
 }  // namespace
 }  // namespace script

@@ -19,18 +19,6 @@ namespace script {
 namespace {
 
 constexpr const char* kCheck = "script::SubscriptNode::IsExpression";
-// A byte offset that lies beyond every block.
-constexpr uint64_t kBeyondAnyBlock = std::numeric_limits<uint64_t>::max();
-
-// Whether the element at byteOffset lies inside the array that starts at
-// `start` in the block: a fixed array spans its own size (not the bytes of
-// an enclosing structure that follow it), a dynamic one the rest of its block.
-bool ElementFits(const ArrayType& array, const MemoryBlock& block, uint32_t start, uint64_t byteOffset,
-                 uint32_t elementSize) {
-  if (byteOffset == kBeyondAnyBlock || start > block.Size()) return false;
-  const uint64_t span = array.Dimensions().empty() ? block.Size() - start : array.GetSize();
-  return byteOffset + elementSize <= std::min<uint64_t>(span, block.Size() - start) && byteOffset < span;
-}
 
 PrePostExpressions* AsWrapper(Node* node) {
   return node->TypeId() == TYPE_PRE_POST_EXPRESSIONS ? static_cast<PrePostExpressions*>(node) : nullptr;
@@ -113,19 +101,30 @@ void SubscriptNode::PointResultAt(ExecContext* context, Type* element, const Rea
 }
 
 uint32_t SubscriptNode::ElementOffset(ExecContext* context, const ArrayType& array, uint64_t& byteOffset) {
+  std::vector<int64_t> spilled;
+  int64_t inlineIndices[kInlineIndices];
+  int64_t* indices = inlineIndices;
+  if (indices_.size() > kInlineIndices) {
+    spilled.resize(indices_.size());
+    indices = spilled.data();
+  }
+  for (std::size_t k = 0; k < indices_.size(); ++k) {
+    if (const uint32_t failed = RunIndex(context, indices_[k], indices[k])) return failed;
+  }
+  byteOffset = ElementOffsetOf(array, indices, indices_.size());
+  return RUN_OK;
+}
+
+uint64_t SubscriptNode::ElementOffsetOf(const ArrayType& array, const int64_t* indices, std::size_t count) {
   // Computed in 64 bits; an offset that overflows or falls below the array's
-  // start lies beyond every block. An index is not held to its own
-  // dimension: only the storage bounds the element (m[2,0] of an
-  // array<i32,2,3> is m[0,1]). An index past the array's dimensions must be
-  // 0, so that no element is reached under another element's indices.
+  // start lies beyond every block.
   const std::vector<uint32_t>& dimensions = array.Dimensions();
   const std::size_t dimensionCount = dimensions.empty() ? 1 : dimensions.size();
   int64_t offset = 0;
   int64_t multiplier = 1;
   bool outside = false;
-  for (std::size_t k = 0; k < indices_.size(); ++k) {
-    int64_t index = 0;
-    if (const uint32_t failed = RunIndex(context, indices_[k], index)) return failed;
+  for (std::size_t k = 0; k < count; ++k) {
+    const int64_t index = indices[k];
     // An index beyond the 32-bit index range names no element.
     outside = outside || index > int64_t{std::numeric_limits<uint32_t>::max()};
     if (k >= dimensionCount) {
@@ -140,8 +139,14 @@ uint32_t SubscriptNode::ElementOffset(ExecContext* context, const ArrayType& arr
   int64_t bytes = 0;
   outside = outside || offset < 0 ||
             __builtin_mul_overflow(offset, int64_t{array.ElementType()->GetSlotSize()}, &bytes);
-  byteOffset = outside ? kBeyondAnyBlock : static_cast<uint64_t>(bytes);
-  return RUN_OK;
+  return outside ? kBeyondAnyBlock : static_cast<uint64_t>(bytes);
+}
+
+bool SubscriptNode::ElementFits(const ArrayType& array, const MemoryBlock& block, uint32_t start, uint64_t byteOffset,
+                                uint32_t elementSize) {
+  if (byteOffset == kBeyondAnyBlock || start > block.Size()) return false;
+  const uint64_t span = array.Dimensions().empty() ? block.Size() - start : array.GetSize();
+  return byteOffset + elementSize <= std::min<uint64_t>(span, block.Size() - start) && byteOffset < span;
 }
 
 uint32_t SubscriptNode::RunIndex(ExecContext* context, Node* index, int64_t& number) {

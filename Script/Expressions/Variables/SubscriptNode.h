@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Script/Memory/MemoryBlock.h"
+
 #include "Script/Expressions/Node.h"
 
 namespace script {
@@ -53,9 +55,26 @@ class SubscriptNode : public Node {
   // of a parent subscript; null when the parent holds no array.
   ArrayType* BaseArrayType() const;
 
+  // A byte offset that lies beyond every block.
+  static constexpr uint64_t kBeyondAnyBlock = UINT64_MAX;
+  // The byte offset from the array's start of the element the indices name
+  // (the first index varying fastest), or kBeyondAnyBlock. An index is not
+  // held to its own dimension: only the storage bounds the element (m[2,0]
+  // of an array<i32,2,3> is m[0,1]); an index past the array's dimensions
+  // must be 0, so that no element is reached under another's indices.
+  static uint64_t ElementOffsetOf(const ArrayType& array, const int64_t* indices, std::size_t count);
+  // Whether the element at byteOffset lies inside the array that starts at
+  // `start` in the block: a fixed array spans its own size (not the bytes of
+  // an enclosing structure that follow it), a dynamic one the rest of its
+  // block.
+  static bool ElementFits(const ArrayType& array, const MemoryBlock& block, uint32_t start, uint64_t byteOffset,
+                          uint32_t elementSize);
+
  private:
   // The element's byte offset from the array's start: runs the indices.
   uint32_t ElementOffset(ExecContext* context, const ArrayType& array, uint64_t& byteOffset);
+  // Subscripts with more indices run the generic way.
+  static constexpr std::size_t kInlineIndices = 8;
   // Runs one index expression (with its increments and decrements) and
   // reads it as a 32-bit number.
   uint32_t RunIndex(ExecContext* context, Node* index, int64_t& number);

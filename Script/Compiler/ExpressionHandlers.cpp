@@ -123,7 +123,7 @@ Variable* Interpreter::CreateVariableNode(const std::string& text) {
 
 uint32_t Interpreter::ReserveBindingSlot(Type* type) {
   Scope* frame = FrameScope();
-  frame->ReserveSlot(type, SourcePosition{}, type->GetSlotSize(), type->GetAlignment());
+  frame->ReserveBindingSlot(type);
   const uint32_t frameBit = frame == root_ ? kGlobalSlotBit : 0;
   return static_cast<uint32_t>(frame->FrameLayout().size() - 1) | frameBit | StackMemory::kRebindingBit;
 }

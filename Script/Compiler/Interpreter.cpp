@@ -12,6 +12,7 @@
 #include "Script/Expressions/Scope.h"
 #include "Script/Expressions/Types/Type.h"
 #include "Script/Foundation/Serializer.h"
+#include "Script/Kernels/FramePlan.h"
 #include "Script/Memory/ClearMemoryHandler.h"
 #include "Script/Memory/DestroyMemoryHandler.h"
 #include "Script/Platform/Path.h"
@@ -119,6 +120,7 @@ bool Interpreter::IsComplete() const {
 bool Interpreter::Run() {
   if (root_ == nullptr) return Fail(ErrorCode::NULL_SCRIPT, "script::Interpreter::Run");
   const uint32_t threadId = platform::CurrentThreadId();
+  PrepareRun();
   StackMemory* stack = threads_.GetStackMemory(threadId);
   ExecContext context{nullptr, &heap_, stack, nullptr};
   if (stack->PushFrame(nullptr, root_, root_->FrameLayout()) < 0) {
@@ -128,7 +130,6 @@ bool Interpreter::Run() {
     return false;
   }
   stack->CurrentFrame()->SetStatement(root_);
-  PrepareRun();
   debugger_.Started().Set();
   FlowSemaphor* gate = stack->Gate();
   uint32_t result = gate->StartRun(root_);
@@ -149,8 +150,9 @@ void Interpreter::PrepareRun() {
     if (statement->TypeId() != TYPE_FUNCTION) continue;
     if (Scope* body = static_cast<Function*>(statement)->Body()) body->SetSpareIndex(++bodies);
   }
+  kernel::PlanFrames(*root_, fullExpressions_);
   if (!typedExecution_) return;
-  for (Node* root : fullExpressions_) kernels_.Annotate(root);
+  for (Node* root : fullExpressions_) kernels_.Annotate(root, *root_);
 }
 
 uint32_t Interpreter::RunRoot(ExecContext& context) {

@@ -125,8 +125,9 @@ class Interpreter : public InterpreterIf {
   // refers to their types: what the threads hold and what lock pinned.
   void DeleteProgram();
   // Before the program's first run: numbers the function bodies, whose
-  // frames each thread then keeps for reuse by that number, and chooses
-  // the typed kernels of the checked full expressions.
+  // frames each thread then keeps for reuse by that number, decides which
+  // variables live in their frame's block, and chooses the typed kernels of
+  // the checked full expressions.
   void PrepareRun();
   // Runs the root scope on a thread whose frame 0 holds the globals.
   uint32_t RunRoot(ExecContext& context);

@@ -72,8 +72,13 @@ std::size_t Scope::NextErrorDeclaration(std::size_t index) const {
 uint32_t Scope::ReserveSlot(Type* type, const SourcePosition& declaration, uint32_t size, uint32_t alignment) {
   uint32_t offset = (frameSize_ + alignment - 1) / alignment * alignment;
   frameSize_ = offset + size;
-  frameLayout_.push_back(FrameSlot{type, declaration, type->IsPlainData()});
+  frameLayout_.push_back(FrameSlot{type, declaration, type->IsPlainData(), offset});
   return offset;
+}
+
+void Scope::ReserveBindingSlot(Type* type) {
+  ReserveSlot(type, SourcePosition{}, type->GetSlotSize(), type->GetAlignment());
+  frameLayout_.back().binding = true;
 }
 
 }  // namespace script

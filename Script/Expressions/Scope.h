@@ -51,10 +51,14 @@ class Scope : public AggregateDefCollection {
 
   // The frame layout of the frame this scope is the body of.
   const std::vector<FrameSlot>& FrameLayout() const { return frameLayout_; }
+  // Whether the slot's variable lives in the frame's block (FrameSlot::framed).
+  void SetFramed(std::size_t index, bool framed) { frameLayout_[index].framed = framed; }
   uint32_t FrameSize() const { return frameSize_; }
   // Appends a slot of the given size at the next offset aligned to
   // `alignment`; returns that offset. The slot's index is the layout size - 1.
   uint32_t ReserveSlot(Type* type, const SourcePosition& declaration, uint32_t size, uint32_t alignment);
+  // Appends a slot an access chain binds objects of the type to.
+  void ReserveBindingSlot(Type* type);
 
  private:
   // Definitions (functions, built-ins, error declarations) stand in the

@@ -1,6 +1,7 @@
 #include "Script/Kernels/AccessPath.h"
 
 #include "Script/Expressions/Variables/SubscriptNode.h"
+#include "Script/Memory/MemoryBlockRef.h"
 
 namespace script::kernel {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Typed kernels: the run of an expression or statement node specialised,
 // once its program has compiled, by operation, operand kinds and operand
-// shapes (a variable's slot, a literal, a value computed by another kernel).
+// shapes (a framed variable, a literal, a value computed by another kernel).
 // A kernel computes scalars in their canonical form (KernelScalar.h) and
-// reads and writes slot storage directly, with no Value objects and no
-// reference counts. It annotates its node and gives exactly what the node's
+// reads and writes the storage of framed variables (FramePlan.h) directly
+// in their frame's block, with no Value objects and no reference counts. It annotates its node and gives exactly what the node's
 // own run gives: the same values, the same runtime errors reported at the
 // same nodes with the same texts. Where it meets storage it does not handle
 // (a variable bound to native memory, an operand of another shape) it runs
@@ -14,7 +14,6 @@
 #include "Script/Expressions/Node.h"
 #include "Script/Foundation/ExecContext.h"
 #include "Script/Kernels/KernelScalar.h"
-#include "Script/Memory/MemoryBlockRef.h"
 #include "Script/Stack/StackMemory.h"
 
 namespace script {
@@ -27,7 +26,7 @@ namespace kernel {
 struct AccessPath;
 struct Kernel;
 
-// Where an operand comes from: a variable's slot, a literal, or a value
+// Where an operand comes from: a framed variable, a literal, or a value
 // computed by a kernel of its own.
 enum class Shape : uint8_t { Slot, Literal, Computed };
 
@@ -45,8 +44,8 @@ struct Kernel {
   Node* node = nullptr;          // the node annotated
   Type* type = nullptr;          // the type of the value computed; null for a statement without one
   uint32_t kind = KIND_NONE;     // that type's kind
-  uint32_t slot = 0;             // a variable operand's slot index
-  uint32_t otherSlot = 0;        // the right operand's, when both are variables
+  uint32_t offset = 0;           // a framed variable operand's offset (bit 31 the global frame)
+  uint32_t otherOffset = 0;      // the right operand's, when both are variables
   Scalar constant{};             // a literal operand, converted to the kind it meets
   Shape rightShape = Shape::Computed;  // the right operand's shape
   const Kernel* left = nullptr;  // operands computed by kernels of their own
@@ -61,10 +60,9 @@ struct Kernel {
   const AccessPath* path = nullptr;
 };
 
-// The storage of a variable's slot (no rebinding slot); null when it lies
-// outside memory the engine owns, where only the generic run may go.
-inline uint8_t* SlotData(const ExecContext& context, uint32_t slot) {
-  return context.thread->PlainSlot(slot)->OwnedData();
+// The storage of a framed variable.
+inline uint8_t* VariableData(const ExecContext& context, uint32_t offset) {
+  return context.thread->FramedData(offset);
 }
 
 // Runs a kernel whose value is not wanted: a statement, a for clause.

@@ -13,6 +13,7 @@
 #include "Script/Expressions/Types/FunctionRefType.h"
 #include "Script/Expressions/Variables/ConstVariable.h"
 #include "Script/Expressions/Variables/SubscriptNode.h"
+#include "Script/Kernels/FramePlan.h"
 #include "Script/Kernels/StatementKernels.h"
 #include "Script/Values/Value.h"
 
@@ -37,18 +38,10 @@ Node* Unparenthesized(Node* node) {
   return node;
 }
 
-// A variable the kernels read and write through its slot: a declared
-// variable of a computable type with no access chain, whose slot is no
-// rebinding slot.
-Variable* PlainVariable(Node* node) {
-  node = Unparenthesized(node);
-  if (node == nullptr || node->TypeId() != TYPE_TOKEN) return nullptr;
-  auto* variable = static_cast<Variable*>(node);
-  if (variable->Right() != nullptr || variable->StorageOffset() == Variable::kNoStorage ||
-      (variable->SlotIndex() & StackMemory::kRebindingBit) != 0 || !IsComputable(variable->GetType())) {
-    return nullptr;
-  }
-  return variable;
+// A framed variable's offset, as kernels reach it: its place in its frame,
+// with the global frame's bit of its slot index.
+uint32_t OffsetOf(const Variable& variable) {
+  return static_cast<uint32_t>(variable.StorageOffset()) | (variable.SlotIndex() & StackMemory::kGlobalBit);
 }
 
 // A literal the kernels take as a constant.
@@ -192,7 +185,19 @@ bool IsCondition(const Node* root) {
 
 }  // namespace
 
-void KernelSet::Annotate(Node* root) {
+Variable* KernelSet::FramedVariable(Node* node) const {
+  node = Unparenthesized(node);
+  if (node == nullptr || node->TypeId() != TYPE_TOKEN) return nullptr;
+  auto* variable = static_cast<Variable*>(node);
+  if (variable->Right() != nullptr || variable->StorageOffset() == Variable::kNoStorage ||
+      !IsComputable(variable->GetType()) || !IsFramed(*variable, *program_)) {
+    return nullptr;
+  }
+  return variable;
+}
+
+void KernelSet::Annotate(Node* root, const Scope& program) {
+  program_ = &program;
   // A wrapper runs as a statement unless it stands for a condition's value.
   if (root->TypeId() != TYPE_PRE_POST_EXPRESSIONS || IsCondition(root)) {
     Choose(root);
@@ -204,22 +209,22 @@ void KernelSet::Annotate(Node* root) {
   // only reads (`i++;`) is the whole statement.
   std::vector<const Kernel*> steps;
   auto addStep = [this, &steps](Node* op) {
-    Variable* variable = PlainVariable(static_cast<OperatorPrePost*>(op)->Operand());
+    Variable* variable = FramedVariable(static_cast<OperatorPrePost*>(op)->Operand());
     RunFunction step = nullptr;
     if (variable != nullptr) {
       const bool increment = op->TypeId() == TYPE_PRE_INC_OP || op->TypeId() == TYPE_POST_INC_OP;
       step = SelectStep(variable->GetType()->GetKind(), increment ? 1 : -1);
     }
     Kernel& kernel = Add(step != nullptr ? step : SelectGenericStep(), op, nullptr);
-    if (step != nullptr) kernel.slot = variable->SlotIndex();
+    if (step != nullptr) kernel.offset = OffsetOf(*variable);
     steps.push_back(&kernel);
   };
   for (Node* op : wrapper->PreOperators()) addStep(op);
   const auto firstPost = static_cast<uint32_t>(steps.size());
   for (Node* op : wrapper->PostOperators()) addStep(op);
-  const Variable* read = PlainVariable(wrapper->Wrapped());
+  const Variable* read = FramedVariable(wrapper->Wrapped());
   if (firstPost == 0 && steps.size() == 1 && read != nullptr && steps.front()->run != SelectGenericStep() &&
-      steps.front()->slot == read->SlotIndex()) {
+      steps.front()->offset == OffsetOf(*read)) {
     wrapper->SetKernel(steps.front());
     return;
   }
@@ -308,10 +313,10 @@ bool KernelSet::DescribeRight(Node* node, const Choice& choice, uint32_t kind, K
   if (const ConstVariable* literal = Literal(node)) {
     right.shape = Shape::Literal;
     kernel.constant = LiteralAs(*literal, kind);
-  } else if (const Variable* variable = PlainVariable(node); variable != nullptr &&
+  } else if (const Variable* variable = FramedVariable(node); variable != nullptr &&
                                                              variable->GetType()->GetKind() == kind) {
     right.shape = Shape::Slot;
-    kernel.otherSlot = variable->SlotIndex();
+    kernel.otherOffset = OffsetOf(*variable);
   } else {
     kernel.right = OperandKernel(node, choice);
     if (kernel.right == nullptr) return false;
@@ -340,14 +345,14 @@ KernelSet::Choice KernelSet::ChooseVariable(Variable* variable) {
     if (!chosen) ChooseBelow(variable);
     return {nullptr, type};
   }
-  if (PlainVariable(variable) == nullptr) return {};
+  if (FramedVariable(variable) == nullptr) return {};
   Type* type = variable->GetType();
   Kernel kernel;
   kernel.run = SelectSlotRead(type->GetKind());
   kernel.node = variable;
   kernel.type = type;
   kernel.kind = type->GetKind();
-  kernel.slot = variable->SlotIndex();
+  kernel.offset = OffsetOf(*variable);
   return {Attach(variable, kernel), type};
 }
 
@@ -373,8 +378,8 @@ KernelSet::Choice KernelSet::ChooseBinary(Node* node) {
   const uint32_t kind = left.type->GetKind();
   Kernel kernel;
   Shape leftShape = Shape::Slot;
-  if (const Variable* variable = PlainVariable(leftNode)) {
-    kernel.slot = variable->SlotIndex();
+  if (const Variable* variable = FramedVariable(leftNode)) {
+    kernel.offset = OffsetOf(*variable);
   } else {
     kernel.left = OperandKernel(leftNode, left);
     if (kernel.left == nullptr) return {};
@@ -424,7 +429,7 @@ KernelSet::Choice KernelSet::ChooseUnary(Node* node) {
 
 KernelSet::Choice KernelSet::ChooseAssign(Node* node) {
   const Choice right = Choose(node->Right());
-  Variable* target = PlainVariable(node->Left());
+  Variable* target = FramedVariable(node->Left());
   if (target == nullptr || node->Left()->TypeId() != TYPE_TOKEN) return ChooseAssignThroughPath(node, right);
   if (right.type == nullptr) return {};
   Type* type = target->GetType();
@@ -433,11 +438,11 @@ KernelSet::Choice KernelSet::ChooseAssign(Node* node) {
   kernel.node = node;
   kernel.type = type;
   kernel.kind = kind;
-  kernel.slot = target->SlotIndex();
+  kernel.offset = OffsetOf(*target);
   // x = x op y: one read of x, the operation, one store.
   const Node* operation = Unparenthesized(node->Right());
   const Kernel* computed = operation != nullptr ? operation->GetKernel() : nullptr;
-  const Variable* first = operation != nullptr ? PlainVariable(operation->Left()) : nullptr;
+  const Variable* first = operation != nullptr ? FramedVariable(operation->Left()) : nullptr;
   if (computed != nullptr && IsTwoOperandOperation(operation->TypeId()) && first != nullptr &&
       first->SlotIndex() == target->SlotIndex() && computed->kind == kind) {
     const RightOperand operand{computed->rightShape,
@@ -508,7 +513,7 @@ const AccessPath* KernelSet::ChoosePath(Variable* variable, bool& chosen) {
 
 KernelSet::Choice KernelSet::ChooseCompoundAssign(Node* node) {
   const Choice right = Choose(node->Right());
-  Variable* target = PlainVariable(node->Left());
+  Variable* target = FramedVariable(node->Left());
   if (target == nullptr || node->Left()->TypeId() != TYPE_TOKEN || right.type == nullptr) {
     ChooseBelow(node->Left());
     return {};
@@ -518,7 +523,7 @@ KernelSet::Choice KernelSet::ChooseCompoundAssign(Node* node) {
   kernel.node = node;
   kernel.type = type;
   kernel.kind = type->GetKind();
-  kernel.slot = target->SlotIndex();
+  kernel.offset = OffsetOf(*target);
   RightOperand operand{};
   if (!DescribeRight(node->Right(), right, kernel.kind, kernel, operand)) return {};
   kernel.run = SelectCompoundAssign(CompoundOperation(node->TypeId()), kernel.kind, operand);

@@ -17,14 +17,16 @@ namespace script {
 
 class Function;
 class PrePostExpressions;
+class Scope;
 class Variable;
 
 namespace kernel {
 
 class KernelSet {
  public:
-  // Chooses the kernels of a checked full expression and its operands.
-  void Annotate(Node* root);
+  // Chooses the kernels of a checked full expression of the program whose
+  // root scope is given (its frames planned) and of its operands.
+  void Annotate(Node* root, const Scope& program);
   // Forgets every kernel; the nodes they annotated must be gone.
   void Clear();
   std::size_t Count() const { return kernels_.size(); }
@@ -38,6 +40,9 @@ class KernelSet {
     Type* type = nullptr;
   };
 
+  // The framed variable of a computable type an operand names with no
+  // access chain, or null.
+  Variable* FramedVariable(Node* node) const;
   Choice Choose(Node* node);
   // A kernel for an operand whose value is needed: its own, or the generic
   // run of a scalar node without one; null when the value is no such scalar.
@@ -45,7 +50,7 @@ class KernelSet {
   // As OperandKernel, converted to `kind` when its own kind differs.
   const Kernel* ConvertedKernel(Node* node, const Choice& choice, uint32_t kind);
   // The right operand of an operation computing in `kind`: its shape, and
-  // the kernel fields it fills (otherSlot, constant or right).
+  // the kernel fields it fills (otherOffset, constant or right).
   bool DescribeRight(Node* node, const Choice& choice, uint32_t kind, Kernel& kernel, RightOperand& right);
 
   Choice ChooseVariable(Variable* variable);
@@ -74,6 +79,7 @@ class KernelSet {
   std::deque<Kernel> kernels_;
   std::deque<std::vector<const Kernel*>> lists_;
   std::deque<AccessPath> paths_;
+  const Scope* program_ = nullptr;  // the root of the program being annotated
 };
 
 }  // namespace kernel

@@ -1,10 +1,9 @@
 #pragma once
-// How a kernel obtains an operand, by the operand's shape: a variable's slot
-// (read straight from its storage), a literal (converted when the kernel was
-// chosen) or a value computed by the operand's own kernel (converted at run
-// time). Each policy reads the operand as the kind the operation computes
-// in; a slot in memory the kernels do not touch is read by the operand
-// node's generic run.
+// How a kernel obtains an operand, by the operand's shape: a framed
+// variable (read straight from its frame's block), a literal (converted
+// when the kernel was chosen) or a value computed by the operand's own
+// kernel (converted at run time). Each policy reads the operand as the kind
+// the operation computes in.
 #include <cstdint>
 
 #include "Script/Kernels/Kernel.h"
@@ -16,11 +15,6 @@ class Value;
 namespace kernel {
 
 enum class Side : uint8_t { Left, Right };
-
-// The operand node of an operator kernel on a side.
-inline Node* OperandNode(const Kernel& kernel, Side side) {
-  return side == Side::Left ? kernel.node->Left() : kernel.node->Right();
-}
 
 // Runs an operand node the way the generic operators read operands and
 // reads its value as `kind`: RUN_OK, kNoValue, or the node's failed result.
@@ -38,11 +32,7 @@ uint32_t RunIntoValue(const Kernel& kernel, ExecContext& context, Value& value);
 template <uint32_t Kind, Side S>
 struct SlotOperand {
   static uint32_t Get(const Kernel& kernel, ExecContext& context, Scalar& out) {
-    const uint8_t* data = SlotData(context, S == Side::Left ? kernel.slot : kernel.otherSlot);
-    if (data == nullptr) [[unlikely]] {
-      return ReadGenerically(OperandNode(kernel, S), context, Kind, out);
-    }
-    out = Load<Kind>(data);
+    out = Load<Kind>(VariableData(context, S == Side::Left ? kernel.offset : kernel.otherOffset));
     return RUN_OK;
   }
 };

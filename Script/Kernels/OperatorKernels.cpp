@@ -92,11 +92,7 @@ struct ComplementOn {
 
 template <uint32_t K>
 uint32_t SlotRead(const Kernel& kernel, ExecContext& context, Scalar& out) {
-  const uint8_t* data = SlotData(context, kernel.slot);
-  if (data == nullptr) [[unlikely]] {
-    return ReadGenerically(kernel.node, context, K, out);
-  }
-  out = Load<K>(data);
+  out = Load<K>(VariableData(context, kernel.offset));
   return RUN_OK;
 }
 

@@ -9,8 +9,8 @@
 namespace script::kernel {
 
 // A two-operand operator (arithmetic, bitwise, shift or comparison, by its
-// node type id) on a left operand of `kind`. The left operand is a slot or
-// computed; a slot right operand has the left's kind, a literal one was
+// node type id) on a left operand of `kind`. The left operand is a framed
+// variable or computed; a variable right operand has the left's kind, a literal one was
 // converted to it.
 RunFunction SelectBinary(int32_t operation, uint32_t kind, Shape left, RightOperand right);
 // "&&" and "||": each operand computed, taken by its truth.
@@ -18,7 +18,7 @@ RunFunction SelectLogical(int32_t operation);
 // "!" of a computed operand, and "~" of a computed integer operand of `kind`.
 RunFunction SelectNot();
 RunFunction SelectComplement(uint32_t kind);
-// A variable of `kind` read from its slot, a scalar of `kind` reached
+// A framed variable of `kind`, a scalar of `kind` reached
 // through kernel.path, and a literal.
 RunFunction SelectSlotRead(uint32_t kind);
 RunFunction SelectPathRead(uint32_t kind);

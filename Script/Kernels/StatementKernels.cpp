@@ -25,11 +25,7 @@ uint32_t AssignGenerically(const Kernel& kernel, ExecContext& context, uint32_t 
 
 template <uint32_t K>
 [[gnu::always_inline]] inline uint32_t StoreIntoSlot(const Kernel& kernel, ExecContext& context, Scalar value) {
-  uint8_t* target = SlotData(context, kernel.slot);
-  if (target == nullptr) [[unlikely]] {
-    return AssignGenerically(kernel, context, K, value);
-  }
-  Store<K>(target, value);
+  Store<K>(VariableData(context, kernel.offset), value);
   return RUN_OK;
 }
 
@@ -76,17 +72,12 @@ struct AssignOn {
 // Reads the variable, computes with the right operand and stores the
 // outcome. `operation` is the kernel whose operands and node the operation
 // takes: the compound operator itself, or the operator of "x = x op y". The
-// variable is looked up again for the store, since computing the right
-// operand may have rebound it.
+// frame's block is looked up again for the store, since computing the
+// right operand may have called functions.
 template <class Op, uint32_t K, class R, bool Fused>
 uint32_t ReadComputeStore(const Kernel& kernel, ExecContext& context, Scalar& out) {
   const Kernel& operation = Fused ? *kernel.left : kernel;
-  Scalar a;
-  if (const uint8_t* data = SlotData(context, kernel.slot)) [[likely]] {
-    a = Load<K>(data);
-  } else if (const uint32_t result = ReadGenerically(operation.node->Left(), context, K, a); result != RUN_OK) {
-    return OperandFailed(operation, context, result, "Left value is NULL!");
-  }
+  const Scalar a = Load<K>(VariableData(context, kernel.offset));
   Scalar b;
   if (const uint32_t result = R::Get(operation, context, b); result != RUN_OK) [[unlikely]] {
     return OperandFailed(operation, context, result, "Right value is NULL!");
@@ -121,11 +112,7 @@ struct ReadComputeStoreOn {
 
 template <uint32_t K, int32_t Delta>
 uint32_t Step(const Kernel& kernel, ExecContext& context, Scalar&) {
-  uint8_t* data = SlotData(context, kernel.slot);
-  if (data == nullptr) [[unlikely]] {
-    ExecContext step = context.ForChild(nullptr);
-    return kernel.node->Run(&step);
-  }
+  uint8_t* data = VariableData(context, kernel.offset);
   Store<K>(data, Scalar{Canon<K>(Load<K>(data).u + static_cast<uint64_t>(int64_t{Delta}))});
   return RUN_OK;
 }

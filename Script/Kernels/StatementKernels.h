@@ -8,17 +8,17 @@
 
 namespace script::kernel {
 
-// "=" into a variable of `kind` (kernel.slot), or into a scalar of `kind`
+// "=" into a framed variable of `kind` (kernel.offset), or into a scalar of `kind`
 // reached through kernel.path, the right operand of the shape given,
 // converted.
 RunFunction SelectAssign(uint32_t kind, RightOperand right);
 RunFunction SelectPathAssign(uint32_t kind, RightOperand right);
 // A compound assignment "x op= y" (kernel.node the compound operator) or
 // "x = x op y" (kernel.node the "=", kernel.left the operator's kernel),
-// both on the variable kernel.slot of `kind`.
+// both on the framed variable kernel.offset of `kind`.
 RunFunction SelectCompoundAssign(int32_t operation, uint32_t kind, RightOperand right);
 RunFunction SelectUpdate(int32_t operation, uint32_t kind, RightOperand right);
-// An increment (+1) or decrement (-1) of the integer variable kernel.slot,
+// An increment (+1) or decrement (-1) of the framed integer variable kernel.offset,
 // run as its statement wrapper runs it; and any other such operator, run
 // generically.
 RunFunction SelectStep(uint32_t kind, int32_t delta);

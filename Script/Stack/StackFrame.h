@@ -7,6 +7,7 @@
 
 namespace script {
 
+class MemoryBlock;
 class MemoryBlockRef;
 class Node;
 class Scope;
@@ -37,10 +38,19 @@ struct StackFrame {
   bool laidOut = false;
   // The bytes the frame counts against its thread's limit.
   std::size_t bytes = 0;
+  // The block holding the framed variables at their offsets (one count;
+  // each framed slot's handle holds another); null when none is framed.
+  MemoryBlock* block = nullptr;
   // The next frame kept for reuse with the same layout, and whether this
   // one kept the storage of every slot.
   StackFrame* nextSpare = nullptr;
   bool intact = false;
+  // What its layout gave the frame: the body's spare index, whether a slot
+  // has a block of its own (neither framed nor bound by access chains), and
+  // how many slots are framed.
+  uint32_t spareIndex = 0;
+  bool ownStorage = false;
+  uint32_t framedCount = 0;
 };
 
 }  // namespace script

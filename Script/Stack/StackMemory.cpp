@@ -9,6 +9,7 @@
 #include "Script/Expressions/Functions/Function.h"
 #include "Script/Expressions/Library/FunctionLibPtr.h"
 #include "Script/Expressions/Scope.h"
+#include "Script/Expressions/Types/BuiltInTypes.h"
 #include "Script/Expressions/Types/Type.h"
 #include "Script/Foundation/SymbolStore.h"
 #include "Script/Memory/Memory.h"
@@ -30,17 +31,6 @@ MemoryBlockRef* Unbind(MemoryBlockRef* handle) {
 }
 
 const std::atomic<uint32_t> kAlwaysAttend{1};
-
-// Zeroes a slot's bytes; the common small sizes without a call.
-void ZeroFill(uint8_t* data, std::size_t size) {
-  switch (size) {
-    case 1: *data = 0; return;
-    case 2: std::memset(data, 0, 2); return;
-    case 4: std::memset(data, 0, 4); return;
-    case 8: std::memset(data, 0, 8); return;
-    default: std::memset(data, 0, size); return;
-  }
-}
 
 void ReleaseBindings(StackSlot& slot) {
   if (slot.rebindings == nullptr) return;
@@ -81,6 +71,9 @@ inline void StackMemory::TrackCurrentFrame() {
   currentFrame_ = frames_.empty() ? nullptr : frames_.back();
   slotBases_[0] = currentFrame_ != nullptr ? currentFrame_->slots.data() : nullptr;
   slotBases_[1] = frames_.empty() ? nullptr : frames_.front()->slots.data();
+  frameData_[0] = currentFrame_ != nullptr && currentFrame_->block != nullptr ? currentFrame_->block->Data() : nullptr;
+  frameData_[1] =
+      !frames_.empty() && frames_.front()->block != nullptr ? frames_.front()->block->Data() : nullptr;
 }
 
 inline int32_t StackMemory::Append(StackFrame* frame) {
@@ -101,6 +94,40 @@ inline StackFrame*& StackMemory::SpareList(const Node* calledNode, const Scope* 
   const uint32_t index = body != nullptr ? body->SpareIndex() : 0;
   if (index != 0 && index < sparesByIndex_.size()) [[likely]] return sparesByIndex_[index];
   return SpareListSlowly(calledNode, body);
+}
+
+bool StackMemory::LayOut(StackFrame* frame, const Scope* body, const std::vector<FrameSlot>& layout) {
+  const auto framedCount =
+      static_cast<uint32_t>(std::count_if(layout.begin(), layout.end(), [](const FrameSlot& slot) { return slot.framed; }));
+  const bool framed = framedCount != 0;
+  frame->framedCount = framedCount;
+  frame->ownStorage = std::any_of(layout.begin(), layout.end(),
+                                  [](const FrameSlot& slot) { return !slot.framed && !slot.binding; });
+  frame->spareIndex = frame->laidOut && body != nullptr ? body->SpareIndex() : 0;
+  // The spare list the frame goes to when it pops, ready for the fast pop.
+  if (frame->spareIndex != 0 && frame->spareIndex >= sparesByIndex_.size()) {
+    sparesByIndex_.resize(frame->spareIndex + 1, nullptr);
+  }
+  if (framed && frame->block == nullptr) {
+    frame->block = heap_->NewOwnedBlock(BuiltInType(TYPE_UI8), body->FrameSize());
+    if (frame->block == nullptr) return false;
+  } else if (frame->block != nullptr) {
+    ZeroBytes(frame->block->Data(), frame->block->Size());
+  }
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    Type* type = layout[i].type;
+    MemoryBlockRef*& ref = frame->slots[i].ref;
+    // A binding slot gets a handle when first used (BindingHandle).
+    if (layout[i].binding) continue;
+    if (ref != nullptr) {
+      if (ref->Block() != frame->block) ZeroBytes(ref->Data(), ref->Block()->Size());
+      continue;
+    }
+    ref = layout[i].framed ? heap_->NewRef(type, frame->block, layout[i].offset)
+                           : heap_->NewOwnedRef(type, type->GetSlotSize());
+    if (ref == nullptr || ref->Block() == nullptr) return false;
+  }
+  return true;
 }
 
 StackFrame*& StackMemory::SpareListSlowly(const Node* calledNode, const Scope* body) {
@@ -131,18 +158,9 @@ int32_t StackMemory::PushFrame(Node* calledNode, Scope* body, const std::vector<
   }
   frame->calledNode = calledNode;
   frame->SetStatement(nullptr);
-  for (std::size_t i = 0; i < layout.size(); ++i) {
-    Type* type = layout[i].type;
-    MemoryBlockRef*& ref = frame->slots[i].ref;
-    if (ref == nullptr) {
-      ref = heap_->NewOwnedRef(type, type->GetSlotSize());
-      if (ref == nullptr || ref->Block() == nullptr) {
-        ReleaseFrame(frame);
-        return kFrameOutOfMemory;
-      }
-    } else {
-      ZeroFill(ref->Data(), ref->Block()->Size());
-    }
+  if (!LayOut(frame, body, layout)) {
+    ReleaseFrame(frame);
+    return kFrameOutOfMemory;
   }
   frame->bytes = bytes;
   frameBytes_ += bytes;
@@ -152,30 +170,55 @@ int32_t StackMemory::PushFrame(Node* calledNode, Scope* body, const std::vector<
 void StackMemory::KeepSpare(StackFrame* frame) {
   const std::vector<FrameSlot>* layout = frame->body != nullptr ? &frame->body->FrameLayout() : nullptr;
   bool intact = true;
+  uint32_t framedHandles = 0;
   for (std::size_t i = 0; i < frame->slots.size(); ++i) {
     StackSlot& slot = frame->slots[i];
     if (slot.rebindings != nullptr) [[unlikely]] {
       for (uint32_t k = 0; k < slot.bound; ++k) (*slot.rebindings)[k] = Unbind((*slot.rebindings)[k]);
       slot.bound = 0;
     }
+    const FrameSlot* planned = layout != nullptr && i < layout->size() ? &(*layout)[i] : nullptr;
+    if (planned != nullptr && planned->binding) {
+      // Its handle, if it has one, stays for the next push, pointing nowhere.
+      slot.ref = Unbind(slot.ref);
+      continue;
+    }
     MemoryBlockRef* ref = slot.ref;
     if (ref == nullptr) {
       intact = false;
       continue;
     }
-    // Reusable: plain bytes at the start of a block that only this slot holds.
-    const MemoryBlock* block = ref->Block();
-    const Type* type = block != nullptr ? block->GetType() : nullptr;
-    const bool solelyHeld = block != nullptr && ref->RefCount() == 1 && block->CountWord() == 1 &&
-                            ref->Offset() == 0 && ref->GetType() == type && !block->IsForeign() && type != nullptr &&
-                            (layout != nullptr && i < layout->size() && (*layout)[i].type == type
-                                 ? (*layout)[i].plainData
-                                 : type->IsPlainData());
-    if (!solelyHeld) [[unlikely]] {
+    bool kept;
+    if (planned != nullptr && planned->framed) {
+      // Kept while only this slot holds the handle and it still designates
+      // the slot's place in the frame's block.
+      kept = ref->RefCount() == 1 && ref->Block() == frame->block && ref->Offset() == planned->offset;
+      framedHandles += kept ? 1 : 0;
+    } else {
+      // Kept: plain bytes at the start of a block that only this slot holds.
+      const MemoryBlock* block = ref->Block();
+      const Type* type = block != nullptr ? block->GetType() : nullptr;
+      kept = block != nullptr && ref->RefCount() == 1 && block->CountWord() == 1 && ref->Offset() == 0 &&
+             ref->GetType() == type && !block->IsForeign() && type != nullptr &&
+             (planned != nullptr && planned->type == type ? planned->plainData : type->IsPlainData());
+    }
+    if (!kept) [[unlikely]] {
       ref->Release();
       slot.ref = nullptr;
       intact = false;
     }
+  }
+  // A frame block something else still holds (a reference to one of its
+  // variables) is given up with the handles into it.
+  if (frame->block != nullptr && frame->block->CountWord() != 1 + framedHandles) [[unlikely]] {
+    for (StackSlot& slot : frame->slots) {
+      if (slot.ref != nullptr && slot.ref->Block() == frame->block) {
+        slot.ref->Release();
+        slot.ref = nullptr;
+      }
+    }
+    std::exchange(frame->block, nullptr)->Release();
+    intact = false;
   }
   frame->intact = intact;
   StackFrame*& spares = SpareList(frame->calledNode, frame->body);
@@ -183,18 +226,13 @@ void StackMemory::KeepSpare(StackFrame* frame) {
   spares = frame;
 }
 
-StackFrame* StackMemory::PushKeptFrame(Node* calledNode, uint32_t spareIndex, std::size_t bytes) {
-  if (spareIndex == 0 || spareIndex >= sparesByIndex_.size()) return nullptr;
-  StackFrame* frame = sparesByIndex_[spareIndex];
-  if (frame == nullptr || !frame->intact || bytes > byteLimit_ - std::min(frameBytes_, byteLimit_)) return nullptr;
-  sparesByIndex_[spareIndex] = frame->nextSpare;
-  for (const StackSlot& slot : frame->slots) ZeroFill(slot.ref->OwnedData(), slot.ref->Block()->Size());
-  frame->calledNode = calledNode;
-  frame->SetStatement(nullptr);
-  frame->bytes = bytes;
-  frameBytes_ += bytes;
-  Append(frame);
-  return frame;
+void StackMemory::ZeroOwnStorage(const StackFrame& frame) {
+  for (const StackSlot& slot : frame.slots) {
+    // Storage of its own: a slot neither framed nor binding.
+    if (slot.ref != nullptr && slot.ref->Block() != frame.block && slot.ref->Block() != nullptr) {
+      ZeroBytes(slot.ref->OwnedData(), slot.ref->Block()->Size());
+    }
+  }
 }
 
 int32_t StackMemory::PushFrameWithRef(Node* calledNode, Scope* body, MemoryBlockRef* ref) {
@@ -204,6 +242,8 @@ int32_t StackMemory::PushFrameWithRef(Node* calledNode, Scope* body, MemoryBlock
 
 int32_t StackMemory::PushSharedFrame(const StackFrame& globals) {
   auto* frame = new StackFrame{{}, globals.calledNode, globals.body, nullptr};
+  frame->block = globals.block;
+  if (frame->block != nullptr) frame->block->AddRef();
   frame->slots.reserve(globals.slots.size());
   for (const StackSlot& slot : globals.slots) {
     if (slot.ref != nullptr) slot.ref->AddRef();
@@ -212,7 +252,7 @@ int32_t StackMemory::PushSharedFrame(const StackFrame& globals) {
   return Append(frame);
 }
 
-int32_t StackMemory::PopFrame() {
+int32_t StackMemory::PopFrameSlowly() {
   if (frames_.empty()) return current_;
   frameBytes_ -= frames_.back()->bytes;
   frames_.back()->bytes = 0;
@@ -231,6 +271,7 @@ void StackMemory::ReleaseFrame(StackFrame* frame) {
     ReleaseBindings(slot);
     if (slot.ref != nullptr) slot.ref->Release();
   }
+  if (frame->block != nullptr) frame->block->Release();
   delete frame;
 }
 
@@ -256,6 +297,13 @@ void StackMemory::SetSlot(uint32_t index, MemoryBlockRef* ref) {
   ref->AddRef();
   if (slot.ref != nullptr) slot.ref->Release();
   slot.ref = ref;
+}
+
+MemoryBlockRef* StackMemory::BindingHandle(uint32_t index, Type* type) {
+  StackSlot& slot = SlotAt(index);
+  if ((index & kRebindingBit) != 0 && slot.bound != 0) return (*slot.rebindings)[slot.bound - 1];
+  if (slot.ref == nullptr) slot.ref = heap_->NewRef(type, nullptr, 0);
+  return slot.ref;
 }
 
 void StackMemory::PushSlotBinding(uint32_t index, Type* type, uint32_t offset, MemoryBlock* block) {

@@ -1,9 +1,11 @@
 #pragma once
 // A script thread's execution state: its frames of variable slots, its
 // runtime error reporter and its debugger gate. Only its own thread writes it.
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "Script/Diagnostics/RuntimeErrorReporter.h"
 #include "Script/Foundation/ExecContext.h"
 #include "Script/Foundation/FrameSlot.h"
+#include "Script/Memory/MemoryBlockRef.h"
 #include "Script/Stack/StackFrame.h"
 
 namespace script {
@@ -65,23 +68,69 @@ class StackMemory {
   // kFrameOutOfMemory), nothing is pushed.
   int32_t PushFrame(Node* calledNode, Scope* body, const std::vector<FrameSlot>& layout);
   // PushFrame for a call of a numbered body whose last popped frame kept
-  // every slot's own storage: that frame again, its slots zeroed. Null when
+  // every slot's storage: that frame again, its storage zeroed. Null when
   // there is none or it would pass the byte limit; PushFrame then decides.
-  StackFrame* PushKeptFrame(Node* calledNode, uint32_t spareIndex, std::size_t bytes);
+  StackFrame* PushKeptFrame(Node* calledNode, uint32_t spareIndex, std::size_t bytes) {
+    if (spareIndex >= sparesByIndex_.size() || frames_.empty()) [[unlikely]] return nullptr;
+    StackFrame* frame = sparesByIndex_[spareIndex];
+    if (frame == nullptr || !frame->intact || bytes > byteLimit_ - std::min(frameBytes_, byteLimit_)) [[unlikely]] {
+      return nullptr;
+    }
+    sparesByIndex_[spareIndex] = frame->nextSpare;
+    uint8_t* data = frame->block != nullptr ? frame->block->Data() : nullptr;
+    if (data != nullptr) ZeroBytes(data, frame->block->Size());
+    if (frame->ownStorage) ZeroOwnStorage(*frame);
+    frame->calledNode = calledNode;
+    frame->SetStatement(nullptr);
+    frame->bytes = bytes;
+    frameBytes_ += bytes;
+    frames_.push_back(frame);
+    ++current_;
+    currentFrame_ = frame;
+    slotBases_[0] = frame->slots.data();
+    frameData_[0] = data;
+    return frame;
+  }
   // A new frame whose single slot holds the given reference (one count added).
   int32_t PushFrameWithRef(Node* calledNode, Scope* body, MemoryBlockRef* ref);
   // A global frame sharing another thread's global storage: the same called
   // node and scope, each slot's reference with one count added.
   int32_t PushSharedFrame(const StackFrame& globals);
-  // Deletes the top frame, releasing its slots; returns the new current index.
-  int32_t PopFrame();
+  // Deletes the top frame, releasing its slots, or keeps it for the next
+  // call of its body; returns the new current index.
+  int32_t PopFrame() {
+    StackFrame* frame = currentFrame_;
+    if (frame == nullptr || frame->spareIndex == 0 || frame->ownStorage || frames_.size() < 2 ||
+        frame->spareIndex >= sparesByIndex_.size() || !KeepsFramedStorage(*frame)) [[unlikely]] {
+      return PopFrameSlowly();
+    }
+    // The common call's frame: every slot framed, nothing else holds them.
+    frameBytes_ -= frame->bytes;
+    frame->bytes = 0;
+    frame->intact = true;
+    frame->nextSpare = sparesByIndex_[frame->spareIndex];
+    sparesByIndex_[frame->spareIndex] = frame;
+    frames_.pop_back();
+    --current_;
+    currentFrame_ = frames_.back();
+    slotBases_[0] = currentFrame_->slots.data();
+    frameData_[0] = currentFrame_->block != nullptr ? currentFrame_->block->Data() : nullptr;
+    return current_;
+  }
 
   MemoryBlockRef* GetSlot(uint32_t index) const;
   // GetSlot for a slot index without the rebinding bit: a slot of the
   // current frame or, with the global bit, of the global frame.
   MemoryBlockRef* PlainSlot(uint32_t index) const { return slotBases_[index >> 31][index & kSlotMask].ref; }
+  // The storage of a framed variable, by its reserved offset (bit 31 the
+  // global frame).
+  uint8_t* FramedData(uint32_t offset) const { return frameData_[offset >> 31] + (offset & ~kGlobalBit); }
   // Adds one count to the new reference and releases the old one.
   void SetSlot(uint32_t index, MemoryBlockRef* ref);
+  // The handle a rebinding slot (bit 30) reaches its object through while
+  // nothing is bound: the slots an access chain binds have no storage of
+  // their own, and get this handle, pointing nowhere, on first use.
+  MemoryBlockRef* BindingHandle(uint32_t index, Type* type);
   // Rebinding stacks of bit-30 slots.
   void PushSlotBinding(uint32_t index, Type* type, uint32_t offset, MemoryBlock* block);
   void PopSlotBinding(uint32_t index);
@@ -124,9 +173,38 @@ class StackMemory {
  private:
   StackSlot& SlotAt(uint32_t index) const;
   uint32_t PassGateSlowly(const Node* statement, const Scope* scope);
+  int32_t PopFrameSlowly();
+  // Whether a frame all of whose slots are framed (or unused binding slots)
+  // may be kept as it is: no slot is bound, no handle is held elsewhere or
+  // designates other storage, and nothing else holds the frame's block.
+  static bool KeepsFramedStorage(const StackFrame& frame) {
+    for (const StackSlot& slot : frame.slots) {
+      if (slot.rebindings != nullptr) return false;
+      const MemoryBlockRef* ref = slot.ref;
+      if (ref != nullptr && (ref->Block() != frame.block || ref->RefCount() != 1)) return false;
+    }
+    return frame.block == nullptr || frame.block->CountWord() == 1 + frame.framedCount;
+  }
+  // Zeroes the own blocks of a kept frame's slots.
+  static void ZeroOwnStorage(const StackFrame& frame);
+  // Zeroes bytes of storage; the small sizes of frames without a call.
+  static void ZeroBytes(uint8_t* data, std::size_t size) {
+    switch (size) {
+      case 1: *data = 0; return;
+      case 2: std::memset(data, 0, 2); return;
+      case 4: std::memset(data, 0, 4); return;
+      case 8: std::memset(data, 0, 8); return;
+      case 16: std::memset(data, 0, 16); return;
+      default: std::memset(data, 0, size); return;
+    }
+  }
   int32_t Append(StackFrame* frame);
   // After the frames or the current frame's slots changed.
   void TrackCurrentFrame();
+  // Gives a frame's slots their storage for a new push by the layout:
+  // framed slots their place in the frame's block, the others a block of
+  // their own; storage a spare frame kept is zeroed. False without memory.
+  bool LayOut(StackFrame* frame, const Scope* body, const std::vector<FrameSlot>& layout);
   void ReleaseFrame(StackFrame* frame);
   // Keeps a laid-out frame for the next push of its body: slots whose storage
   // only the frame holds stay, the others are released.
@@ -144,6 +222,8 @@ class StackMemory {
   // The slots of the current frame and of the global frame, by the global
   // bit of a slot index (see PlainSlot).
   StackSlot* slotBases_[2] = {nullptr, nullptr};
+  // The data of the current frame's and the global frame's blocks.
+  uint8_t* frameData_[2] = {nullptr, nullptr};
   std::size_t byteLimit_ = kDefaultByteLimit;
   std::size_t frameBytes_ = 0;  // held by the frames of calls
   // Lists of popped frames, for reuse: by a body's spare index, and by

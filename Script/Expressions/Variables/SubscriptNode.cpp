@@ -90,7 +90,7 @@ void SubscriptNode::PointResultAt(ExecContext* context, Type* element, const Rea
   // from an earlier run, or a frame sharing the globals) is left alone.
   MemoryBlockRef* own =
       (bindingSlot_ & StackMemory::kRebindingBit) != 0 && bindingSlot_ != kNoBindingSlot
-          ? context->thread->GetSlot(bindingSlot_)
+          ? context->thread->BindingHandle(bindingSlot_, element)
           : nullptr;
   if (own != nullptr && own->RefCount() == 1) {
     own->Retarget(element, reached.block, reached.offset);

@@ -40,6 +40,10 @@ class Scope : public AggregateDefCollection {
   }
   const std::vector<Node*>& Statements() const { return statements_; }
 
+  // Run, for a block whose holder knows it is a block: without the virtual
+  // call, and inline for a block without definitions.
+  uint32_t RunBlock(ExecContext* context) { return straight_ ? RunStraight(context) : Scope::Run(context); }
+
   // Breakpoints on the statements directly in this scope.
   BreakpointSet& Breakpoints() { return breakpoints_; }
   const BreakpointSet& Breakpoints() const { return breakpoints_; }
@@ -99,5 +103,13 @@ class Scope : public AggregateDefCollection {
   uint32_t spareIndex_ = 0;
   bool straight_ = true;  // no definitions among the statements
 };
+
+// Runs a statement a control statement holds (a branch, a loop's body): a
+// block runs its own statements, any other statement passes the gate first.
+inline uint32_t RunBody(Node* statement, ExecContext* context) {
+  if (statement->TypeId() == TYPE_SCOPE) return static_cast<Scope*>(statement)->RunBlock(context);
+  if (context->thread != nullptr && context->thread->PassGate(statement, context->scope) == RUN_STOP) return RUN_STOP;
+  return kernel::RunStatement(statement, context);
+}
 
 }  // namespace script

@@ -30,6 +30,16 @@ struct AccessPath {
   std::vector<const Kernel*> indices;  // each yielding an i64
   // Paths with more indices are not taken.
   static constexpr std::size_t kMaxIndices = 8;
+
+  // The common shape, followed without a loop: one index into a
+  // one-dimensional fixed array of `span` bytes, then members that lie
+  // `memberOffset` bytes into the element.
+  bool oneIndex = false;
+  uint32_t span = 0;
+  uint32_t elementSize = 0;
+  uint32_t memberOffset = 0;
+  // Sets the fields above when the steps have that shape.
+  void DescribeShape();
 };
 
 // The scalar's bytes; null where the generic run must take over, with

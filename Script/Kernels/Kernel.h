@@ -26,9 +26,10 @@ namespace kernel {
 struct AccessPath;
 struct Kernel;
 
-// Where an operand comes from: a framed variable, a literal, or a value
-// computed by a kernel of its own.
-enum class Shape : uint8_t { Slot, Literal, Computed };
+// Where an operand comes from: a framed variable of the kind computed in, a
+// literal, a value computed by a kernel of its own, or a framed variable of
+// another kind (converted as it is read).
+enum class Shape : uint8_t { Slot, Literal, Computed, Widened };
 
 // Computes the kernel's value into `out`. RUN_OK, kNoValue, or the result
 // the node's generic run ends with (its runtime error reported).
@@ -45,7 +46,8 @@ struct Kernel {
   Type* type = nullptr;          // the type of the value computed; null for a statement without one
   uint32_t kind = KIND_NONE;     // that type's kind
   uint32_t offset = 0;           // a framed variable operand's offset (bit 31 the global frame)
-  uint32_t otherOffset = 0;      // the right operand's, when both are variables
+  uint32_t otherOffset = 0;      // the right operand's, when it is a framed variable
+  uint32_t otherKind = KIND_NONE;  // a widened right operand's own kind
   Scalar constant{};             // a literal operand, converted to the kind it meets
   Shape rightShape = Shape::Computed;  // the right operand's shape
   const Kernel* left = nullptr;  // operands computed by kernels of their own

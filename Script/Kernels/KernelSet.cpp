@@ -313,10 +313,12 @@ bool KernelSet::DescribeRight(Node* node, const Choice& choice, uint32_t kind, K
   if (const ConstVariable* literal = Literal(node)) {
     right.shape = Shape::Literal;
     kernel.constant = LiteralAs(*literal, kind);
-  } else if (const Variable* variable = FramedVariable(node); variable != nullptr &&
-                                                             variable->GetType()->GetKind() == kind) {
-    right.shape = Shape::Slot;
+  } else if (const Variable* variable = FramedVariable(node)) {
+    const uint32_t own = variable->GetType()->GetKind();
+    right.shape = own == kind ? Shape::Slot : Shape::Widened;
+    right.from = SourceOf(own);
     kernel.otherOffset = OffsetOf(*variable);
+    kernel.otherKind = own;
   } else {
     kernel.right = OperandKernel(node, choice);
     if (kernel.right == nullptr) return false;
@@ -446,7 +448,7 @@ KernelSet::Choice KernelSet::ChooseAssign(Node* node) {
   if (computed != nullptr && IsTwoOperandOperation(operation->TypeId()) && first != nullptr &&
       first->SlotIndex() == target->SlotIndex() && computed->kind == kind) {
     const RightOperand operand{computed->rightShape,
-                               computed->right != nullptr ? SourceOf(computed->right->kind) : Source::Signed};
+                               computed->right != nullptr ? SourceOf(computed->right->kind) : SourceOf(computed->otherKind)};
     kernel.run = SelectUpdate(operation->TypeId(), kind, operand);
     kernel.left = computed;
     if (kernel.run != nullptr) return {Attach(node, kernel), type};
@@ -508,6 +510,7 @@ const AccessPath* KernelSet::ChoosePath(Variable* variable, bool& chosen) {
     }
     path.steps.push_back(step);
   }
+  path.DescribeShape();
   return &paths_.emplace_back(std::move(path));
 }
 

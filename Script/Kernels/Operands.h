@@ -57,11 +57,35 @@ struct ComputedOperand {
   }
 };
 
+// A framed variable of another kind, read and converted.
+template <uint32_t Kind, Side S, Source From>
+struct WidenedOperand {
+  static uint32_t Get(const Kernel& kernel, ExecContext& context, Scalar& out) {
+    out = Convert<Kind, From>(LoadAny(kernel.otherKind, VariableData(context, kernel.otherOffset)));
+    return RUN_OK;
+  }
+};
+
 // The shape and kind class of a right operand.
 struct RightOperand {
   Shape shape;
   Source from;
 };
+
+// Calls F::With<Operand<K, Side::Right, From>>() for the class of the
+// operand's kind.
+template <class F, template <uint32_t, Side, Source> class Operand, uint32_t K>
+RunFunction ForSource(Source from) {
+  switch (from) {
+    case Source::Signed:
+      return F::template With<Operand<K, Side::Right, Source::Signed>>();
+    case Source::Unsigned:
+      return F::template With<Operand<K, Side::Right, Source::Unsigned>>();
+    case Source::Real:
+      break;
+  }
+  return F::template With<Operand<K, Side::Right, Source::Real>>();
+}
 
 // Calls F::With<R>() with the policy R that reads a right operand of the
 // shape as kind K.
@@ -73,17 +97,11 @@ RunFunction ForRight(RightOperand right) {
     case Shape::Literal:
       return F::template With<LiteralOperand<K, Side::Right>>();
     case Shape::Computed:
+      return ForSource<F, ComputedOperand, K>(right.from);
+    case Shape::Widened:
       break;
   }
-  switch (right.from) {
-    case Source::Signed:
-      return F::template With<ComputedOperand<K, Side::Right, Source::Signed>>();
-    case Source::Unsigned:
-      return F::template With<ComputedOperand<K, Side::Right, Source::Unsigned>>();
-    case Source::Real:
-      break;
-  }
-  return F::template With<ComputedOperand<K, Side::Right, Source::Real>>();
+  return ForSource<F, WidenedOperand, K>(right.from);
 }
 
 // The result of an operand that failed: kNoValue becomes the runtime error

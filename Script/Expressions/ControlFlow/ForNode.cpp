@@ -18,6 +18,8 @@ uint32_t ForNode::Run(ExecContext* context) {
     if (const uint32_t result = kernel::RunInContext(initialiser_, &clause); result != RUN_OK) return result;
     value.Reset();
   }
+  // A step with a kernel needs no value.
+  const kernel::Kernel* step = right_ != nullptr ? right_->GetKernel() : nullptr;
   for (;;) {
     if (condition_ != nullptr) {
       bool holds = false;
@@ -25,13 +27,18 @@ uint32_t ForNode::Run(ExecContext* context) {
       if (!holds) return RUN_OK;
     }
     if (left_ != nullptr) {
-      if (PassStatementGate(context, left_) == RUN_STOP) return RUN_STOP;
-      if (uint32_t outcome; EndsLoop(kernel::RunStatement(left_, context), outcome)) return outcome;
+      if (uint32_t outcome; EndsLoop(RunBody(left_, context), outcome)) return outcome;
     }
     if (right_ != nullptr) {
       if (PassStatementGate(context, right_) == RUN_STOP) return RUN_STOP;
-      value.Reset();
-      if (const uint32_t result = kernel::RunInContext(right_, &clause); result != RUN_OK) return result;
+      uint32_t result;
+      if (step != nullptr) {
+        result = kernel::Execute(*step, *context);
+      } else {
+        value.Reset();
+        result = right_->Run(&clause);
+      }
+      if (result != RUN_OK) return result;
     }
   }
 }

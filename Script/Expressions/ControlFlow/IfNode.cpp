@@ -12,8 +12,7 @@ uint32_t IfNode::Run(ExecContext* context) {
   if (const uint32_t result = EvaluateTruth(context, holds); result != RUN_OK) return result;
   Node* branch = holds ? left_ : right_;
   if (branch == nullptr) return RUN_OK;
-  if (PassStatementGate(context, branch) == RUN_STOP) return RUN_STOP;
-  return kernel::RunStatement(branch, context);
+  return RunBody(branch, context);
 }
 
 void IfNode::SerializeBody(Serializer* serializer) {

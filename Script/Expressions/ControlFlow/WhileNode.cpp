@@ -12,8 +12,7 @@ uint32_t WhileNode::Run(ExecContext* context) {
     if (const uint32_t result = EvaluateTruth(context, holds); result != RUN_OK) return result;
     if (!holds) return RUN_OK;
     if (left_ == nullptr) continue;
-    if (PassStatementGate(context, left_) == RUN_STOP) return RUN_STOP;
-    if (uint32_t outcome; EndsLoop(kernel::RunStatement(left_, context), outcome)) return outcome;
+    if (uint32_t outcome; EndsLoop(RunBody(left_, context), outcome)) return outcome;
   }
 }
 

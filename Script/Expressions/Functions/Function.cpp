@@ -143,7 +143,7 @@ uint32_t Function::CallWithScalars(ExecContext* context, const Runable* site, co
     }
     ExecContext inner = context->ForChild(result);
     inner.scalarReturn = typed;
-    status = body->Run(&inner);
+    status = body->RunBlock(&inner);
     if (status == RUN_RETURN) status = RUN_OK;
   }
   if (thread->CurrentFrameIndex() != callerFrame) thread->PopFrame();

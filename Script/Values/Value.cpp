@@ -241,6 +241,15 @@ ConversionStatus Value::Assign(const Value& source) {
   return CONVERSION_OK;
 }
 
+bool Value::TakeString(Value& source) {
+  if (kind_ != KIND_STRING || source.kind_ != KIND_STRING || !source.IsSoleTemporary()) return false;
+  std::string* text = StringObject();
+  std::string* taken = source.StringObject();
+  if (text == nullptr || taken == nullptr) return false;
+  *text = std::move(*taken);
+  return true;
+}
+
 std::string Value::SourceText(const Value& source) const {
   if (source.kind_ == KIND_STRING) {
     const std::string* text = source.StringObject();

@@ -67,6 +67,19 @@ class Value final {
   // The string object of a KIND_STRING value with storage, else null.
   std::string* StringObject() const;
 
+  // Whether the value is a temporary only it reaches: storage in a block of
+  // the engine's that no other handle or holder shares (not a variable's,
+  // an element's or a pinned block). Its contents may then be taken rather
+  // than copied.
+  bool IsSoleTemporary() const {
+    if (ref_ == nullptr || ref_->RefCount() != 1) return false;
+    const MemoryBlock* block = ref_->Block();
+    return block != nullptr && block->CountWord() == 1 && !block->IsForeign();
+  }
+  // Assign from a string value that is a sole temporary: its text moves
+  // over. False, with nothing done, for any other pair of values.
+  bool TakeString(Value& source);
+
   // Setters: the old storage is released and the value becomes a fresh
   // temporary of the built-in type.
   void SetBool(bool value);

@@ -46,8 +46,8 @@ uint32_t MathOperator::Run(ExecContext* context) {
   }
   Value local;
   Value& target = ResultOf(context, local);
-  if (left.IsInline()) {
-    target = std::move(left);  // a temporary of its own: its bytes become the result's
+  if (left.IsInline() || left.IsSoleTemporary()) {
+    target = std::move(left);  // a temporary of its own: its storage becomes the result's
   } else {
     target.Reset();
     target.Assign(left);  // same type: cannot fail

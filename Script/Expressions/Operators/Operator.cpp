@@ -56,10 +56,11 @@ uint32_t Operator::RunInto(Node* operand, ExecContext* context, Value& target) {
   return result;
 }
 
-uint32_t Operator::AssignToLeft(ExecContext* context, const Value& value) {
+uint32_t Operator::AssignToLeft(ExecContext* context, Value& value) {
   Value local;
   Value& target = ResultOf(context, local);
   if (const uint32_t result = RunInto(left_, context, target); result != RUN_OK) return result;
+  if (target.TakeString(value)) return RUN_OK;
   return AssignTo(context, target, value);
 }
 

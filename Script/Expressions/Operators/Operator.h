@@ -30,8 +30,9 @@ class Operator : public Node {
 
   // The second half of an assignment, once the value to store is known:
   // runs the left operand into the caller's result (the assigned variable
-  // becomes the caller's value) and assigns `value` to it.
-  uint32_t AssignToLeft(ExecContext* context, const Value& value);
+  // becomes the caller's value) and assigns `value` to it; a string the
+  // value alone holds moves over instead of being copied.
+  uint32_t AssignToLeft(ExecContext* context, Value& value);
 
  protected:
   // Runs a child into `value` with a fresh context; a value without a kind

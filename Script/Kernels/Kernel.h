@@ -60,6 +60,9 @@ struct Kernel {
   Function* callee = nullptr;
   // An operand or target reached through subscripts and member accesses.
   const AccessPath* path = nullptr;
+  // A for loop's step that tests the loop's condition right after it: its
+  // value is the condition's.
+  bool testsCondition = false;
 };
 
 // The storage of a framed variable.

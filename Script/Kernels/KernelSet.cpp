@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Script/Expressions/ControlFlow/ConditionalNode.h"
+#include "Script/Expressions/ControlFlow/ForNode.h"
 #include "Script/Expressions/ControlFlow/PrePostExpressions.h"
 #include "Script/Expressions/Functions/Function.h"
 #include "Script/Expressions/Functions/FunctionCall.h"
@@ -225,7 +226,8 @@ void KernelSet::Annotate(Node* root, const Scope& program) {
   const Variable* read = FramedVariable(wrapper->Wrapped());
   if (firstPost == 0 && steps.size() == 1 && read != nullptr && steps.front()->run != SelectGenericStep() &&
       steps.front()->offset == OffsetOf(*read)) {
-    wrapper->SetKernel(steps.front());
+    const Kernel* fused = StepAndTest(*wrapper, *read, *steps.front());
+    wrapper->SetKernel(fused != nullptr ? fused : steps.front());
     return;
   }
   Kernel kernel;
@@ -242,6 +244,28 @@ void KernelSet::Clear() {
   kernels_.clear();
   lists_.clear();
   paths_.clear();
+}
+
+const Kernel* KernelSet::StepAndTest(const Node& step, const Variable& variable, const Kernel& stepKernel) {
+  // The step of a for loop whose condition compares the stepped variable
+  // with a literal or a variable of its kind.
+  const Node* loop = step.Parent();
+  if (loop == nullptr || loop->TypeId() != TYPE_FOR || loop->Right() != &step) return nullptr;
+  const Node* condition = static_cast<const ForNode*>(loop)->Condition();
+  const Kernel* test = condition != nullptr ? condition->GetKernel() : nullptr;
+  if (test == nullptr || !IsComparison(test->node->TypeId()) || test->left != nullptr ||
+      test->offset != stepKernel.offset ||
+      (test->rightShape != Shape::Literal && test->rightShape != Shape::Slot)) {
+    return nullptr;
+  }
+  const bool increment = stepKernel.node->TypeId() == TYPE_PRE_INC_OP || stepKernel.node->TypeId() == TYPE_POST_INC_OP;
+  Kernel kernel = *test;
+  kernel.run = SelectStepAndTest(test->node->TypeId(), variable.GetType()->GetKind(), test->rightShape,
+                                 increment ? 1 : -1);
+  if (kernel.run == nullptr) return nullptr;
+  kernel.testsCondition = true;
+  kernels_.push_back(kernel);
+  return &kernels_.back();
 }
 
 KernelSet::Choice KernelSet::Choose(Node* node) {

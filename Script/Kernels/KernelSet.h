@@ -65,6 +65,9 @@ class KernelSet {
   Choice ChooseWrapper(PrePostExpressions* wrapper);
   Choice ChooseReturn(Node* node);
   Choice ChooseCall(Variable* name);
+  // The step of a for loop fused with its condition (Kernel::testsCondition),
+  // or null when the two do not fit.
+  const Kernel* StepAndTest(const Node& step, const Variable& variable, const Kernel& stepKernel);
   // The path of a variable's chain of subscripts and member accesses to a
   // scalar, its index kernels chosen; null when the chain is not one, with
   // `chosen` telling whether the indices were visited all the same.

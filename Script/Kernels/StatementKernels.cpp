@@ -131,6 +131,37 @@ struct StepOn {
   };
 };
 
+template <class Compare, uint32_t K, class R, int32_t Delta>
+uint32_t StepAndTest(const Kernel& kernel, ExecContext& context, Scalar& out) {
+  uint8_t* data = VariableData(context, kernel.offset);
+  const Scalar stepped{Canon<K>(Load<K>(data).u + static_cast<uint64_t>(int64_t{Delta}))};
+  Store<K>(data, stepped);
+  Scalar bound;
+  R::Get(kernel, context, bound);
+  return Compare::template Apply<K>(context, kernel.node, stepped, bound, out);
+}
+
+template <int32_t Delta>
+struct StepAndTestOn {
+  template <class Op>
+  struct Operation {
+    template <uint32_t K>
+    struct Kind {
+      static RunFunction Select(Shape right) {
+        if constexpr (!Op::kGivesBool || !kIsInteger<K>) {
+          return nullptr;
+        } else if (right == Shape::Literal) {
+          return &StepAndTest<Op, K, LiteralOperand<K, Side::Right>, Delta>;
+        } else if (right == Shape::Slot) {
+          return &StepAndTest<Op, K, SlotOperand<K, Side::Right>, Delta>;
+        } else {
+          return nullptr;
+        }
+      }
+    };
+  };
+};
+
 // The increment and decrement operators run with no value wanted.
 uint32_t GenericStep(const Kernel& kernel, ExecContext& context, Scalar&) {
   ExecContext step = context.ForChild(nullptr);
@@ -260,6 +291,11 @@ RunFunction SelectStep(uint32_t kind, int32_t delta) {
 }
 
 RunFunction SelectGenericStep() { return &GenericStep; }
+
+RunFunction SelectStepAndTest(int32_t comparison, uint32_t kind, Shape right, int32_t delta) {
+  return delta > 0 ? ForOperation<StepAndTestOn<1>::Operation>(comparison, kind, right)
+                   : ForOperation<StepAndTestOn<-1>::Operation>(comparison, kind, right);
+}
 
 RunFunction SelectWrapper() { return &Wrapper; }
 

@@ -23,6 +23,10 @@ RunFunction SelectUpdate(int32_t operation, uint32_t kind, RightOperand right);
 // generically.
 RunFunction SelectStep(uint32_t kind, int32_t delta);
 RunFunction SelectGenericStep();
+// A for loop's step of the framed integer variable kernel.offset fused with
+// the loop's condition that compares the same variable (`comparison`, a
+// node type id) with a literal or a variable of its kind.
+RunFunction SelectStepAndTest(int32_t comparison, uint32_t kind, Shape right, int32_t delta);
 // A statement wrapper: its pre steps (kernel.arguments up to
 // kernel.firstPost), the wrapped statement (kernel.left), its post steps.
 RunFunction SelectWrapper();

@@ -18,10 +18,12 @@ uint32_t ForNode::Run(ExecContext* context) {
     if (const uint32_t result = kernel::RunInContext(initialiser_, &clause); result != RUN_OK) return result;
     value.Reset();
   }
-  // A step with a kernel needs no value.
+  // A step with a kernel needs no value; one fused with the condition
+  // tests it as well.
   const kernel::Kernel* step = right_ != nullptr ? right_->GetKernel() : nullptr;
+  bool tested = false;
   for (;;) {
-    if (condition_ != nullptr) {
+    if (condition_ != nullptr && !tested) {
       bool holds = false;
       if (const uint32_t result = EvaluateTruth(context, holds); result != RUN_OK) return result;
       if (!holds) return RUN_OK;
@@ -32,6 +34,13 @@ uint32_t ForNode::Run(ExecContext* context) {
     if (right_ != nullptr) {
       if (PassStatementGate(context, right_) == RUN_STOP) return RUN_STOP;
       uint32_t result;
+      if (step != nullptr && step->testsCondition) {
+        kernel::Scalar holds;
+        if (const uint32_t failed = step->run(*step, *context, holds); failed != RUN_OK) return failed;
+        if (holds.i == 0) return RUN_OK;
+        tested = true;
+        continue;
+      }
       if (step != nullptr) {
         result = kernel::Execute(*step, *context);
       } else {

@@ -156,7 +156,7 @@ inline bool Truth(uint32_t kind, Scalar scalar) {
 
 // The canonical form of a scalar stored as the kind (any scalar kind but a
 // function reference).
-inline Scalar LoadAny(uint32_t kind, const uint8_t* bytes) {
+[[gnu::always_inline]] inline Scalar LoadAny(uint32_t kind, const uint8_t* bytes) {
   switch (kind) {
     case KIND_BOOL: return Load<KIND_BOOL>(bytes);
     case KIND_I8: return Load<KIND_I8>(bytes);
@@ -171,7 +171,7 @@ inline Scalar LoadAny(uint32_t kind, const uint8_t* bytes) {
     default: return Load<KIND_UI64>(bytes);
   }
 }
-inline void StoreAny(uint32_t kind, uint8_t* bytes, Scalar scalar) {
+[[gnu::always_inline]] inline void StoreAny(uint32_t kind, uint8_t* bytes, Scalar scalar) {
   switch (kind) {
     case KIND_BOOL: return Store<KIND_BOOL>(bytes, scalar);
     case KIND_I8: return Store<KIND_I8>(bytes, scalar);

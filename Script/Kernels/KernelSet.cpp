@@ -529,12 +529,19 @@ const AccessPath* KernelSet::ChoosePath(Variable* variable, bool& chosen) {
         const Kernel* computed = ConvertedKernel(index, Choose(index), KIND_I64);
         if (computed == nullptr) return nullptr;
         path.indices.push_back(computed);
+        const Variable* named = FramedVariable(index);
+        if (named != nullptr && IsIntegerKind(named->GetType()->GetKind())) {
+          path.indexFramed = true;
+          path.indexOffset = OffsetOf(*named);
+          path.indexKind = named->GetType()->GetKind();
+        }
       }
       link = subscript->Right();
     }
     path.steps.push_back(step);
   }
   path.DescribeShape();
+  path.indexFramed = path.indexFramed && path.oneIndex;
   return &paths_.emplace_back(std::move(path));
 }
 

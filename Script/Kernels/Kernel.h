@@ -4,11 +4,12 @@
 // shapes (a framed variable, a literal, a value computed by another kernel).
 // A kernel computes scalars in their canonical form (KernelScalar.h) and
 // reads and writes the storage of framed variables (FramePlan.h) directly
-// in their frame's block, with no Value objects and no reference counts. It annotates its node and gives exactly what the node's
-// own run gives: the same values, the same runtime errors reported at the
-// same nodes with the same texts. Where it meets storage it does not handle
-// (a variable bound to native memory, an operand of another shape) it runs
-// the node generically.
+// in their frame's block, with no Value objects and no reference counts.
+// It annotates its node and gives exactly what the node's own run gives:
+// the same values, the same runtime errors reported at the same nodes with
+// the same texts. Where it meets what it does not handle (an element in
+// native memory, an index that names no element, an operand without a
+// kernel) it has the node's generic run take over.
 #include <cstdint>
 
 #include "Script/Expressions/Node.h"

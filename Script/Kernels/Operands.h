@@ -1,9 +1,9 @@
 #pragma once
 // How a kernel obtains an operand, by the operand's shape: a framed
 // variable (read straight from its frame's block), a literal (converted
-// when the kernel was chosen) or a value computed by the operand's own
-// kernel (converted at run time). Each policy reads the operand as the kind
-// the operation computes in.
+// when the kernel was chosen), a value computed by the operand's own kernel
+// or a framed variable of another kind (both converted at run time). Each
+// policy reads the operand as the kind the operation computes in.
 #include <cstdint>
 
 #include "Script/Kernels/Kernel.h"

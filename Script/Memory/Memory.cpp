@@ -15,6 +15,7 @@
 #include "Script/Memory/ChunkCache.h"
 #include "Script/Memory/ClearMemoryHandler.h"
 #include "Script/Memory/DestroyMemoryHandler.h"
+#include "Script/Memory/NodePool.h"
 
 namespace script {
 
@@ -90,41 +91,24 @@ Memory* Memory::NodeRegistryOfThread() { return nodeRegistryOfThread; }
 
 Memory::Memory()
     : destroyHandler_(std::make_unique<DestroyMemoryHandler>(this)),
-      clearHandler_(std::make_unique<ClearMemoryHandler>(this)) {}
+      clearHandler_(std::make_unique<ClearMemoryHandler>(this)),
+      nodes_(new NodePool) {}
 
 Memory::~Memory() {
   destroyHandler_.reset();
   clearHandler_.reset();
   for (MemoryBlock* block = blocks_; block != nullptr; block = block->next_) block->heap_ = nullptr;
   for (MemoryBlockRef* ref = refs_; ref != nullptr; ref = ref->next_) ref->heap_ = nullptr;
-  for (Runable* node = nodes_; node != nullptr; node = node->next_) node->registry_ = nullptr;
+  nodes_->Orphan();
 }
 
 // ---- registries
 
-void Memory::TrackNode(Runable* node) {
-  std::lock_guard lock(trackingLock_);
-  Link(nodes_, node);
-  ++nodeCount_;
-  node->registry_ = this;
-}
+void* Memory::AllocateNode(std::size_t bytes) { return nodes_->Allocate(bytes); }
 
-void Memory::UntrackNode(Runable* node) {
-  std::lock_guard lock(trackingLock_);
-  Unlink(nodes_, node);
-  --nodeCount_;
-  node->registry_ = nullptr;
-}
+std::size_t Memory::LiveNodeCount() const { return nodes_->LiveCount(); }
 
-std::size_t Memory::LiveNodeCount() const {
-  std::lock_guard lock(trackingLock_);
-  return nodeCount_;
-}
-
-std::vector<const Runable*> Memory::LiveNodes() const {
-  std::lock_guard lock(trackingLock_);
-  return SortedList<Runable>(nodes_, nodeCount_);
-}
+std::vector<const Runable*> Memory::LiveNodes() const { return nodes_->LiveNodes(); }
 
 std::size_t Memory::LiveBlockCount() const {
   std::lock_guard lock(trackingLock_);

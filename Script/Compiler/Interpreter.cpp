@@ -69,7 +69,7 @@ bool Interpreter::Init() {
   machine_.Restart();
   symbols_.Reset();
   SourcePosition rootPosition{0, 0, 1, 1};
-  if (currentReader_ != nullptr) rootPosition.file = symbols_.InternFile(currentReader_->Path());
+  if (currentReader_ != nullptr) rootPosition.file = currentReader_->FileId();
   root_ = new Scope(rootPosition, nullptr);
   rootNesting_ = 0;
   current_ = root_;
@@ -212,7 +212,7 @@ SourcePosition Interpreter::TokenPosition(const std::string& text) {
   SourcePosition position;
   position.symbol = symbols_.InternSymbol(text);
   if (currentReader_ != nullptr) {
-    position.file = symbols_.InternFile(currentReader_->Path());
+    position.file = currentReader_->FileId();
     position.line = static_cast<uint32_t>(currentReader_->Line());
     position.position = static_cast<uint32_t>(currentReader_->Column());
   }

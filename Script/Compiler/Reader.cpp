@@ -5,6 +5,7 @@
 #include "Script/Compiler/InterpreterIf.h"
 #include "Script/Diagnostics/Error.h"
 #include "Script/Expressions/NodeType.h"
+#include "Script/Foundation/SymbolStore.h"
 #include "Script/Platform/FileRead.h"
 
 namespace script {
@@ -110,6 +111,7 @@ bool Reader::Read(const std::string& path, int& systemError) {
   systemError = platform::ReadRegularFile(path, text);
   if (systemError != 0) return false;
   path_ = path;
+  fileId_.reset();
   try {
     // c_str() supplies the terminating zero byte the scan stops at.
     return OnInit(text.c_str(), text.size()) && OnRead(text.c_str(), text.size());
@@ -118,6 +120,11 @@ bool Reader::Read(const std::string& path, int& systemError) {
     // stays consistent enough to be deleted.
     return error_->Raise(ErrorCode::OUT_OF_MEMORY, module::kCompiler, "script::Reader::Read");
   }
+}
+
+uint32_t Reader::FileId() {
+  if (!fileId_) fileId_ = interpreter_->Symbols().InternFile(path_);
+  return *fileId_;
 }
 
 bool Reader::OnInit(const char* text, std::size_t /*length*/) {

@@ -2,6 +2,7 @@
 // The base of the readers that feed tokens to the compiler.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,8 @@ class Reader {
   virtual bool OnToken(int32_t code, const std::string& text);
 
   const std::string& Path() const { return path_; }
+  // The file table id of the path, interned when first asked for.
+  uint32_t FileId();
   int32_t Line() const { return line_; }
   int32_t Column() const { return column_; }
   bool IsInclude() const { return include_; }
@@ -56,6 +59,7 @@ class Reader {
   const TokenTable& keywords_;
   const TokenTable& operators_;
   std::string path_;
+  std::optional<uint32_t> fileId_;
   int32_t line_ = 1;
   int32_t column_ = 1;
   bool include_;

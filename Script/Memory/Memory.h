@@ -5,8 +5,9 @@
 // nodes join the heap of the interpreter that compiles them, values get
 // their storage from the heap their execution context names.
 //
-// Locks: the tracking lock guards the block and reference registries, the
-// address lock the address map; no operation holds both. Block and
+// Locks: the tracking lock (a spin lock: it guards a few stores) guards the
+// block and reference registries, the address lock the address map; no
+// operation holds both. Block and
 // reference registration is an O(1) link into an intrusive list; registered
 // nodes live in the heap's node pool (NodePool.h), which has a lock of its
 // own. Reports sort by address when printed. Block and reference counts are
@@ -24,6 +25,7 @@
 #include "Script/Memory/InstanceHandler.h"
 #include "Script/Memory/MemoryBlock.h"
 #include "Script/Memory/MemoryBlockRef.h"
+#include "Script/Memory/SpinLock.h"
 
 namespace script {
 
@@ -191,7 +193,7 @@ class Memory {
   // Owned; outlives the heap while nodes from it live (NodePool::Orphan).
   NodePool* nodes_;
 
-  mutable std::mutex trackingLock_;
+  mutable SpinLock trackingLock_;
   // Heads of the intrusive live lists (doubly linked, unordered).
   MemoryBlock* blocks_ = nullptr;
   MemoryBlockRef* refs_ = nullptr;

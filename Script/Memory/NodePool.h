@@ -1,15 +1,16 @@
 #pragma once
 // The storage of the nodes a heap registers: nodes are carved from 64 KB
 // chunks, a bit per 8 bytes marks where a live node starts, and freed slots
-// go to free lists by size. Allocation and release are a few stores under an
-// uncontended lock, with no per-node header; the live nodes are counted and
+// go to free lists by size. Allocation and release are a few stores under a
+// spin lock, with no per-node header; the live nodes are counted and
 // found by walking the chunks' bits. When the last node dies every chunk but
 // the newest is returned. Freeing is possible on any thread and after the
 // owning heap is gone (the pool then lives on until its last node dies).
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
+
+#include "Script/Memory/SpinLock.h"
 
 namespace script {
 
@@ -48,7 +49,7 @@ class NodePool {
   void Reset() noexcept;
   static void FreeChunk(Chunk* chunk) noexcept;
 
-  mutable std::mutex lock_;
+  mutable SpinLock lock_;
   Chunk* chunks_ = nullptr;  // newest first; the head is carved
   std::size_t live_ = 0;
   bool orphaned_ = false;

@@ -1,11 +1,14 @@
 #include "Script/Memory/NodePool.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "Script/Memory/ChunkMap.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -15,10 +18,13 @@ namespace script {
 
 namespace {
 
-constexpr unsigned kChunkShift = 16;
-constexpr std::size_t kChunkBytes = std::size_t{1} << kChunkShift;
 constexpr std::size_t kGranule = 8;
-constexpr std::size_t kGranuleWords = kChunkBytes / kGranule / 64;
+constexpr std::size_t kFirstChunkBytes = chunkmap::kUnitBytes;
+// Chunks double up to the size of a huge page, which they are then given:
+// a large program's nodes take one page fault per 2 MB instead of per 4 KB.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+constexpr std::size_t kLargestChunkBytes = kHugePageBytes;
+static_assert(kLargestChunkBytes <= chunkmap::kMaxChunkBytes);
 
 #if defined(__SANITIZE_ADDRESS__)
 // A freed slot stays poisoned until the pool empties, so that the sanitizer
@@ -32,52 +38,29 @@ void Poison(void*, std::size_t) {}
 void Unpoison(void*, std::size_t) {}
 #endif
 
-// Which 64 KB units of the address space are pool chunks, so that freeing
-// tells pool memory from ordinary memory by its address alone: a bit per
-// unit in leaves of 4 GB made on first use, under a fixed root. Addresses
-// use the low 47 bits.
-constexpr unsigned kAddressBits = 47;
-constexpr unsigned kLeafShift = 32;
-constexpr std::size_t kLeafWords = (std::size_t{1} << (kLeafShift - kChunkShift)) / 64;
-std::atomic<std::atomic<uint64_t>*> chunkMap[std::size_t{1} << (kAddressBits - kLeafShift)];
-
-struct MapBit {
-  std::atomic<uint64_t>* word;
-  uint64_t mask;
-};
-
-// The map bit of the unit holding the address; word is null when the leaf
-// does not exist (and `make` is false) or the address is out of range.
-MapBit MapBitOf(uintptr_t address, bool make) {
-  if ((address >> kAddressBits) != 0) return {nullptr, 0};
-  std::atomic<std::atomic<uint64_t>*>& root = chunkMap[address >> kLeafShift];
-  std::atomic<uint64_t>* leaf = root.load(std::memory_order_acquire);
-  if (leaf == nullptr && make) {
-    auto* fresh = new (std::nothrow) std::atomic<uint64_t>[kLeafWords]();
-    if (fresh == nullptr) return {nullptr, 0};
-    if (root.compare_exchange_strong(leaf, fresh, std::memory_order_acq_rel)) {
-      leaf = fresh;
-    } else {
-      delete[] fresh;  // another thread made it first
-    }
-  }
-  if (leaf == nullptr) return {nullptr, 0};
-  const std::size_t unit = (address >> kChunkShift) & (kLeafWords * 64 - 1);
-  return {&leaf[unit / 64], uint64_t{1} << (unit % 64)};
-}
+std::size_t RoundUp(std::size_t bytes, std::size_t step) { return (bytes + step - 1) / step * step; }
 
 }  // namespace
 
+// A chunk's header: a bit per granule of the chunk, set where a live node
+// starts, follows it; the nodes follow the bits.
 struct NodePool::Chunk {
   NodePool* pool;
   Chunk* next;
-  std::size_t used;  // bytes from the chunk's start carved so far
-  // A bit per granule of the chunk, set where a live node starts.
-  uint64_t starts[kGranuleWords];
-};
+  std::size_t bytes;  // the chunk's size
+  std::size_t used;   // bytes from the chunk's start carved so far
 
-// Nodes start after the chunk's header, 16-byte aligned.
-const std::size_t NodePool::kDataOffset = (sizeof(Chunk) + 15) / 16 * 16;
+  static std::size_t Words(std::size_t bytes) { return bytes / kGranule / 64; }
+  static std::size_t DataOffset(std::size_t bytes) { return RoundUp(sizeof(Chunk) + Words(bytes) * 8, 16); }
+
+  uint64_t* Starts() { return reinterpret_cast<uint64_t*>(this + 1); }
+  std::byte* Base() { return reinterpret_cast<std::byte*>(this); }
+  // The word and bit of the granule where `node` starts.
+  std::pair<uint64_t*, uint64_t> StartBit(const void* node) {
+    const auto granule = static_cast<std::size_t>(static_cast<const std::byte*>(node) - Base()) / kGranule;
+    return {&Starts()[granule / 64], uint64_t{1} << (granule % 64)};
+  }
+};
 
 NodePool::NodePool() = default;
 
@@ -90,32 +73,32 @@ NodePool::~NodePool() {
 }
 
 void* NodePool::Allocate(std::size_t bytes) {
-  bytes = std::max(kGranule, (bytes + kGranule - 1) / kGranule * kGranule);
-  if (bytes > kChunkBytes - kDataOffset) throw std::bad_alloc();
+  bytes = RoundUp(std::max(bytes, kGranule), kGranule);
+  if (bytes > kFirstChunkBytes - Chunk::DataOffset(kFirstChunkBytes)) throw std::bad_alloc();
   const std::size_t size = bytes / kGranule;
   std::lock_guard lock(lock_);
   std::byte* slot;
+  Chunk* chunk;
   if (kReuseSlots && size < kReusedSizes && freeSlots_[size] != nullptr) {
     slot = static_cast<std::byte*>(freeSlots_[size]);
     std::memcpy(&freeSlots_[size], slot, sizeof(void*));
+    chunk = static_cast<Chunk*>(chunkmap::Find(slot));
   } else {
-    if (chunks_ == nullptr || kChunkBytes - chunks_->used < bytes) AddChunk();
-    slot = reinterpret_cast<std::byte*>(chunks_) + chunks_->used;
-    chunks_->used += bytes;
+    if (chunks_ == nullptr || chunks_->bytes - chunks_->used < bytes) AddChunk();
+    chunk = chunks_;
+    slot = chunk->Base() + chunk->used;
+    chunk->used += bytes;
   }
   Unpoison(slot, bytes);
-  auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(slot) & ~(kChunkBytes - 1));
-  const std::size_t granule = static_cast<std::size_t>(slot - reinterpret_cast<std::byte*>(chunk)) / kGranule;
-  chunk->starts[granule / 64] |= uint64_t{1} << (granule % 64);
+  auto [word, bit] = chunk->StartBit(slot);
+  *word |= bit;
   ++live_;
   return slot;
 }
 
 bool NodePool::Free(void* memory, std::size_t bytes) noexcept {
-  const auto address = reinterpret_cast<uintptr_t>(memory);
-  const MapBit bit = MapBitOf(address, false);
-  if (bit.word == nullptr || (bit.word->load(std::memory_order_relaxed) & bit.mask) == 0) return false;
-  auto* chunk = reinterpret_cast<Chunk*>(address & ~(kChunkBytes - 1));
+  auto* chunk = static_cast<Chunk*>(chunkmap::Find(memory));
+  if (chunk == nullptr) return false;
   chunk->pool->Release(chunk, memory, bytes);
   return true;
 }
@@ -124,14 +107,13 @@ void NodePool::Release(Chunk* chunk, void* memory, std::size_t bytes) noexcept {
   bool last = false;
   {
     std::lock_guard lock(lock_);
-    const std::size_t granule =
-        static_cast<std::size_t>(static_cast<std::byte*>(memory) - reinterpret_cast<std::byte*>(chunk)) / kGranule;
-    chunk->starts[granule / 64] &= ~(uint64_t{1} << (granule % 64));
+    auto [word, bit] = chunk->StartBit(memory);
+    *word &= ~bit;
     if (--live_ == 0) {
       last = orphaned_;
       if (!last) Reset();
     } else {
-      bytes = (bytes + kGranule - 1) / kGranule * kGranule;
+      bytes = RoundUp(bytes, kGranule);
       const std::size_t size = bytes / kGranule;
       if (kReuseSlots && size != 0 && size < kReusedSizes) {
         std::memcpy(memory, &freeSlots_[size], sizeof(void*));
@@ -153,12 +135,12 @@ std::vector<const Runable*> NodePool::LiveNodes() const {
   std::lock_guard lock(lock_);
   std::vector<const Runable*> nodes;
   nodes.reserve(live_);
-  for (const Chunk* chunk = chunks_; chunk != nullptr; chunk = chunk->next) {
-    const auto* base = reinterpret_cast<const std::byte*>(chunk);
-    for (std::size_t word = 0; word < kGranuleWords; ++word) {
-      for (uint64_t bits = chunk->starts[word]; bits != 0; bits &= bits - 1) {
+  for (Chunk* chunk = chunks_; chunk != nullptr; chunk = chunk->next) {
+    const uint64_t* starts = chunk->Starts();
+    for (std::size_t word = 0; word < Chunk::Words(chunk->bytes); ++word) {
+      for (uint64_t bits = starts[word]; bits != 0; bits &= bits - 1) {
         const std::size_t granule = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-        nodes.push_back(reinterpret_cast<const Runable*>(base + granule * kGranule));
+        nodes.push_back(reinterpret_cast<const Runable*>(chunk->Base() + granule * kGranule));
       }
     }
   }
@@ -177,16 +159,18 @@ void NodePool::Orphan() {
 }
 
 void NodePool::AddChunk() {
-  void* raw = std::aligned_alloc(kChunkBytes, kChunkBytes);
+  const std::size_t bytes = chunks_ == nullptr ? kFirstChunkBytes : std::min(2 * chunks_->bytes, kLargestChunkBytes);
+  void* raw = std::aligned_alloc(bytes == kHugePageBytes ? kHugePageBytes : chunkmap::kUnitBytes, bytes);
   if (raw == nullptr) throw std::bad_alloc();
-  const MapBit bit = MapBitOf(reinterpret_cast<uintptr_t>(raw), true);
-  if (bit.word == nullptr) {
+  if (!chunkmap::Enter(raw, bytes)) {
     std::free(raw);
     throw std::bad_alloc();
   }
-  auto* chunk = new (raw) Chunk{this, chunks_, kDataOffset, {}};
-  Poison(reinterpret_cast<std::byte*>(chunk) + kDataOffset, kChunkBytes - kDataOffset);
-  bit.word->fetch_or(bit.mask, std::memory_order_relaxed);
+  if (bytes == kHugePageBytes) madvise(raw, bytes, MADV_HUGEPAGE);  // only advice: failure is harmless
+  const std::size_t offset = Chunk::DataOffset(bytes);
+  auto* chunk = new (raw) Chunk{this, chunks_, bytes, offset};
+  std::fill_n(chunk->Starts(), Chunk::Words(bytes), 0);
+  Poison(chunk->Base() + offset, bytes - offset);
   chunks_ = chunk;
 }
 
@@ -198,15 +182,14 @@ void NodePool::Reset() noexcept {
     chunk = next;
   }
   kept->next = nullptr;
-  kept->used = kDataOffset;
-  Poison(reinterpret_cast<std::byte*>(kept) + kDataOffset, kChunkBytes - kDataOffset);
+  kept->used = Chunk::DataOffset(kept->bytes);
+  Poison(kept->Base() + kept->used, kept->bytes - kept->used);
   std::fill(std::begin(freeSlots_), std::end(freeSlots_), nullptr);
 }
 
 void NodePool::FreeChunk(Chunk* chunk) noexcept {
-  const MapBit bit = MapBitOf(reinterpret_cast<uintptr_t>(chunk), false);
-  bit.word->fetch_and(~bit.mask, std::memory_order_relaxed);
-  Unpoison(chunk, kChunkBytes);
+  chunkmap::Remove(chunk, chunk->bytes);
+  Unpoison(chunk, chunk->bytes);
   std::free(chunk);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The storage of the nodes a heap registers: nodes are carved from 64 KB
-// chunks, a bit per 8 bytes marks where a live node starts, and freed slots
-// go to free lists by size. Allocation and release are a few stores under a
+// The storage of the nodes a heap registers: nodes are carved from chunks
+// that double in size from 64 KB to 2 MB, a bit per 8 bytes marks where a
+// live node starts, and freed slots go to free lists by size. Allocation and release are a few stores under a
 // spin lock, with no per-node header; the live nodes are counted and
 // found by walking the chunks' bits. When the last node dies every chunk but
 // the newest is returned. Freeing is possible on any thread and after the
@@ -39,7 +39,6 @@ class NodePool {
 
  private:
   struct Chunk;
-  static const std::size_t kDataOffset;
 
   ~NodePool();
   void Release(Chunk* chunk, void* memory, std::size_t bytes) noexcept;

@@ -1,5 +1,6 @@
 #include "Script/Compiler/Reader.h"
 
+#include <array>
 #include <new>
 
 #include "Script/Compiler/InterpreterIf.h"
@@ -27,6 +28,16 @@ const TokenTable& KeywordTable() {
       {"unlock", TYPE_UNLOCK},   {"cast", TYPE_CAST},
   };
   return table;
+}
+
+bool MayBeKeyword(std::string_view word) {
+  // Per first character, a bit for each length a keyword starting with it has.
+  static const std::array<uint32_t, 256> lengths = [] {
+    std::array<uint32_t, 256> bits{};
+    for (const auto& [text, code] : KeywordTable()) bits[static_cast<unsigned char>(text[0])] |= 1u << text.size();
+    return bits;
+  }();
+  return !word.empty() && word.size() < 32 && (lengths[static_cast<unsigned char>(word[0])] >> word.size() & 1u) != 0;
 }
 
 const TokenTable& OperatorTable() {

@@ -18,6 +18,9 @@ using TokenTable = std::unordered_map<std::string, int32_t>;
 
 // Keyword texts and their token codes.
 const TokenTable& KeywordTable();
+// Whether a word may be a keyword by its first character and its length: a
+// cheap test that spares the table lookup for most names.
+bool MayBeKeyword(std::string_view word);
 // Operator and punctuation texts and their token codes.
 const TokenTable& OperatorTable();
 

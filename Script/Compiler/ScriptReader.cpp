@@ -128,7 +128,8 @@ bool ScriptReader::ProcessToken(const char* word, std::size_t length) {
   column_ -= static_cast<int32_t>(length);
   token_.assign(word, length);
   int32_t code;
-  if (auto keyword = keywords_.find(token_); keyword != keywords_.end()) {
+  auto keyword = MayBeKeyword(token_) ? keywords_.find(token_) : keywords_.end();
+  if (keyword != keywords_.end()) {
     code = keyword->second;
   } else {
     ErrorCode overflow = ErrorCode::NO_ERROR;

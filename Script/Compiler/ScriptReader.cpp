@@ -1,6 +1,7 @@
 #include "Script/Compiler/ScriptReader.h"
 
 #include <array>
+#include <string_view>
 
 #include "Script/Compiler/InterpreterIf.h"
 #include "Script/Diagnostics/Error.h"
@@ -47,6 +48,26 @@ constexpr std::array<int8_t, 256> kOperatorBase = [] {
   base[':'] = TYPE_COLON;
   return base;
 }();
+
+// The operator table's own text of a scanned operator, found by its code (an
+// opening and a closing bracket share one), so that the token is passed on
+// without a copy; null for an operator the table lacks.
+const std::string* TableText(int32_t code, std::string_view scanned) {
+  constexpr std::size_t kCodes = 64;
+  static const auto byCode = [] {
+    std::array<std::array<const std::string*, 2>, kCodes> texts{};
+    for (const auto& [text, tokenCode] : OperatorTable()) {
+      auto& slots = texts.at(static_cast<std::size_t>(tokenCode));
+      (slots[0] == nullptr ? slots[0] : slots.at(1)) = &text;
+    }
+    return texts;
+  }();
+  if (code < 0 || static_cast<std::size_t>(code) >= kCodes) return nullptr;
+  for (const std::string* text : byCode[static_cast<std::size_t>(code)]) {
+    if (text != nullptr && *text == scanned) return text;
+  }
+  return nullptr;
+}
 
 // The character an escape letter stands for; -1 for no valid escape.
 int EscapeMeaning(char c) {
@@ -183,9 +204,10 @@ bool ScriptReader::ProcessOperator(const char*& cursor) {
   if (code == TYPE_BIT_NOT_ASSIGN) {
     return error_->Raise(ErrorCode::INVALID_OPERATOR, module::kCompiler, kProcessOperator);
   }
-  token_.assign(cursor, length);
+  const std::string* text = TableText(code, std::string_view(cursor, length));
+  if (text == nullptr) text = &token_.assign(cursor, length);
   cursor += length;
-  if (!OnToken(code, token_)) return false;
+  if (!OnToken(code, *text)) return false;
   column_ += static_cast<int32_t>(length);
   return true;
 }

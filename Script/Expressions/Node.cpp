@@ -9,7 +9,9 @@
 
 namespace script {
 
-Node::~Node() { DeleteChildren(); }
+Node::~Node() {
+  if (left_ != nullptr || right_ != nullptr) DeleteChildren();
+}
 
 void Node::DeleteChildren() noexcept {
   // Children first, each while its parent still lives, walking down with an

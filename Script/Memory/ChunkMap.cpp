@@ -6,17 +6,9 @@
 
 namespace script::chunkmap {
 
-namespace {
-
-constexpr unsigned kUnitShift = 16;
-// User addresses have 47 bits; a leaf covers 2^32 bytes.
-constexpr unsigned kAddressBits = 47;
-constexpr unsigned kLeafShift = 32;
-constexpr std::size_t kLeafUnits = std::size_t{1} << (kLeafShift - kUnitShift);
-
-// Per unit: 0 when it is no chunk's, else 1 + its distance in units from the
-// start of its chunk.
 std::atomic<std::atomic<uint8_t>*> leaves[std::size_t{1} << (kAddressBits - kLeafShift)];
+
+namespace {
 
 // The entry of the unit holding the address; null when the address lies
 // outside the map or its leaf does not exist and `make` is false (or there
@@ -57,13 +49,5 @@ bool Mark(const void* chunk, std::size_t bytes, bool enter) noexcept {
 bool Enter(const void* chunk, std::size_t bytes) noexcept { return Mark(chunk, bytes, true); }
 
 void Remove(const void* chunk, std::size_t bytes) noexcept { Mark(chunk, bytes, false); }
-
-void* Find(const void* address) noexcept {
-  const auto at = reinterpret_cast<uintptr_t>(address);
-  const std::atomic<uint8_t>* entry = EntryOf(at, false);
-  const uint8_t distance = entry != nullptr ? entry->load(std::memory_order_relaxed) : 0;
-  if (distance == 0) return nullptr;
-  return reinterpret_cast<void*>((at & ~(kUnitBytes - 1)) - (distance - 1) * kUnitBytes);
-}
 
 }  // namespace script::chunkmap

@@ -88,6 +88,14 @@ bool Interpreter::OnEvent(int32_t code, const std::string& text) {
   return (this->*handler)(code, text) && NestingAllowed(current_, 0);
 }
 
+bool Interpreter::OnSymbolEvent(int32_t code, uint32_t symbol) {
+  const std::optional<uint32_t> outer = tokenSymbol_;
+  tokenSymbol_ = symbol;
+  const bool accepted = OnEvent(code, symbols_.Symbol(symbol));
+  tokenSymbol_ = outer;
+  return accepted;
+}
+
 bool Interpreter::NestingAllowed(Node* node, std::size_t below) {
   std::size_t depth = below;
   Function* function = nullptr;
@@ -210,7 +218,9 @@ bool Interpreter::Fail(ErrorCode code, const char* function) {
 
 SourcePosition Interpreter::TokenPosition(const std::string& text) {
   SourcePosition position;
-  position.symbol = symbols_.InternSymbol(text);
+  // The stored text itself (not an equal copy) is that symbol's.
+  const bool stored = tokenSymbol_ && &text == &symbols_.Symbol(*tokenSymbol_);
+  position.symbol = stored ? *tokenSymbol_ : symbols_.InternSymbol(text);
   if (currentReader_ != nullptr) {
     position.file = currentReader_->FileId();
     position.line = static_cast<uint32_t>(currentReader_->Line());

@@ -1,7 +1,5 @@
 #include "Script/Memory/NodePool.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <new>
 
 #include "Script/Memory/ChunkMap.h"
+#include "Script/Platform/HugePages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -22,8 +21,7 @@ constexpr std::size_t kGranule = 8;
 constexpr std::size_t kFirstChunkBytes = chunkmap::kUnitBytes;
 // Chunks double up to the size of a huge page, which they are then given:
 // a large program's nodes take one page fault per 2 MB instead of per 4 KB.
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
-constexpr std::size_t kLargestChunkBytes = kHugePageBytes;
+constexpr std::size_t kLargestChunkBytes = platform::kHugePageBytes;
 static_assert(kLargestChunkBytes <= chunkmap::kMaxChunkBytes);
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -160,13 +158,14 @@ void NodePool::Orphan() {
 
 void NodePool::AddChunk() {
   const std::size_t bytes = chunks_ == nullptr ? kFirstChunkBytes : std::min(2 * chunks_->bytes, kLargestChunkBytes);
-  void* raw = std::aligned_alloc(bytes == kHugePageBytes ? kHugePageBytes : chunkmap::kUnitBytes, bytes);
+  const bool huge = bytes == platform::kHugePageBytes;
+  void* raw = std::aligned_alloc(huge ? platform::kHugePageBytes : chunkmap::kUnitBytes, bytes);
   if (raw == nullptr) throw std::bad_alloc();
   if (!chunkmap::Enter(raw, bytes)) {
     std::free(raw);
     throw std::bad_alloc();
   }
-  if (bytes == kHugePageBytes) madvise(raw, bytes, MADV_HUGEPAGE);  // only advice: failure is harmless
+  if (huge) platform::AdviseHugePages(raw, bytes);
   const std::size_t offset = Chunk::DataOffset(bytes);
   auto* chunk = new (raw) Chunk{this, chunks_, bytes, offset};
   std::fill_n(chunk->Starts(), Chunk::Words(bytes), 0);

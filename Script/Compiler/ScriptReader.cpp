@@ -6,6 +6,7 @@
 #include "Script/Compiler/InterpreterIf.h"
 #include "Script/Diagnostics/Error.h"
 #include "Script/Expressions/NodeType.h"
+#include "Script/Foundation/SymbolStore.h"
 
 namespace script {
 namespace {
@@ -64,7 +65,7 @@ const std::string* TableText(int32_t code, std::string_view scanned) {
   }();
   if (code < 0 || static_cast<std::size_t>(code) >= kCodes) return nullptr;
   for (const std::string* text : byCode[static_cast<std::size_t>(code)]) {
-    if (text != nullptr && *text == scanned) return text;
+    if (text != nullptr && SameText(*text, scanned)) return text;
   }
   return nullptr;
 }

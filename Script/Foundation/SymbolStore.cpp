@@ -27,7 +27,7 @@ std::size_t InternTable::Probe(std::string_view text, uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.index == kFree || (slot.hash == hash && texts_[slot.index] == text)) return at;
+    if (slot.index == kFree || (slot.hash == hash && SameText(texts_[slot.index], text))) return at;
   }
 }
 

@@ -20,6 +20,16 @@ struct Fnv1aHash {
   }
 };
 
+// Whether two texts are equal, compared in place: token texts are a few
+// bytes long, shorter than the cost of a library call.
+inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // One interning table: a text gets the index it was first added at. The
 // index is an open-addressing table of (hash, index) pairs, probed linearly
 // and kept at most half full, so that a lookup mostly touches one slot and

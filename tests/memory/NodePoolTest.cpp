@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,22 @@ TEST(NodePoolTest, ListsTheRegisteredNodesInAddressOrderUntilTheyAreDeleted) {
   Memory::NodeRegistration registration(heap);
   std::unique_ptr<Node> again(new (std::nothrow) StubNode(TYPE_REF));
   EXPECT_EQ(heap.LiveNodes(), (std::vector<const Runable*>{again.get()}));
+}
+
+// A node whose construction fails after its base is built.
+class FailingNode final : public Node {
+ public:
+  FailingNode() : Node(TYPE_REF, SourcePosition{}, nullptr) { throw std::runtime_error("refused"); }
+  uint32_t Run(ExecContext*) override { return RUN_OK; }
+};
+
+TEST(NodePoolTest, AConstructionThatFailsLeavesNoLiveNode) {
+  Memory heap;
+  Memory::NodeRegistration registration(heap);
+  std::unique_ptr<Node> kept(new StubNode(TYPE_REF));
+  EXPECT_THROW(new FailingNode, std::runtime_error);
+  EXPECT_THROW(new (std::nothrow) FailingNode, std::runtime_error);
+  EXPECT_EQ(heap.LiveNodes(), (std::vector<const Runable*>{kept.get()}));
 }
 
 TEST(NodePoolTest, NodesOutliveTheirHeapAndAreFreedOnAnyThread) {

@@ -7,11 +7,10 @@
 //
 // Locks: the tracking lock (a spin lock: it guards a few stores) guards the
 // block and reference registries, the address lock the address map; no
-// operation holds both. Block and
-// reference registration is an O(1) link into an intrusive list; registered
-// nodes live in the heap's node pool (NodePool.h), which has a lock of its
-// own. Reports sort by address when printed. Block and reference counts are
-// atomic (see MemoryBlock.h).
+// operation holds both. Block and reference registration is an O(1) link
+// into an intrusive list; registered nodes live in the heap's node pool
+// (NodePool.h), which has a lock of its own. Reports sort by address when
+// printed. Block and reference counts are atomic (see MemoryBlock.h).
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,12 @@
 #pragma once
 // The storage of the nodes a heap registers: nodes are carved from chunks
 // that double in size from 64 KB to 2 MB, a bit per 8 bytes marks where a
-// live node starts, and freed slots go to free lists by size. Allocation and release are a few stores under a
-// spin lock, with no per-node header; the live nodes are counted and
-// found by walking the chunks' bits. When the last node dies every chunk but
-// the newest is returned. Freeing is possible on any thread and after the
-// owning heap is gone (the pool then lives on until its last node dies).
+// live node starts, and freed slots go to free lists by size. Allocation
+// and release are a few stores under a spin lock, with no per-node header;
+// the live nodes are counted and found by walking the chunks' bits. When
+// the last node dies every chunk but the newest is returned. Freeing is
+// possible on any thread and after the owning heap is gone (the pool then
+// lives on until its last node dies).
 #include <cstddef>
 #include <cstdint>
 #include <vector>

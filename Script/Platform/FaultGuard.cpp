@@ -25,8 +25,10 @@ struct GuardFrame {
 };
 
 // The innermost guarded region of the thread: read by the signal handler,
-// so it is a plain pointer with no constructor.
-thread_local GuardFrame* t_innermost = nullptr;
+// so it is a plain pointer with no constructor, and volatile: the store that
+// opens a region must not be dropped as dead when the region's body is a
+// library call the compiler knows (a memcpy cannot read it, the handler can).
+thread_local GuardFrame* volatile t_innermost = nullptr;
 
 struct sigaction g_previous[NSIG];
 std::once_flag g_installed;

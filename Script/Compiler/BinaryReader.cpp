@@ -80,7 +80,7 @@ bool BinaryReader::OnTokens(Cursor at, Cursor end) {
     }
     // The predefined symbols "", "()" and "[]" are no tokens.
     if (codes_[id] == kNoToken) return Corrupted("script::BinaryReader::OnRead");
-    if (!interpreter_->OnSymbolEvent(codes_[id], id)) return false;
+    if (!OnSymbolToken(codes_[id], id)) return false;
   }
   return true;
 }

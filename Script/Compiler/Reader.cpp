@@ -148,4 +148,6 @@ bool Reader::OnInit(const char* text, std::size_t /*length*/) {
 
 bool Reader::OnToken(int32_t code, const std::string& text) { return interpreter_->OnEvent(code, text); }
 
+bool Reader::OnSymbolToken(int32_t code, uint32_t symbol) { return interpreter_->OnSymbolEvent(code, symbol); }
+
 }  // namespace script

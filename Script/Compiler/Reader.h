@@ -48,6 +48,9 @@ class Reader {
   virtual bool OnRead(const char* text, std::size_t length) = 0;
   // Passes one token to the compiler.
   virtual bool OnToken(int32_t code, const std::string& text);
+  // Passes on a token whose text is the symbol `symbol` of the compiler's
+  // symbol table (InterpreterIf::OnSymbolEvent).
+  bool OnSymbolToken(int32_t code, uint32_t symbol);
 
   const std::string& Path() const { return path_; }
   // The file table id of the path, interned when first asked for.

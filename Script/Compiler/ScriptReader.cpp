@@ -50,24 +50,41 @@ constexpr std::array<int8_t, 256> kOperatorBase = [] {
   return base;
 }();
 
-// The operator table's own text of a scanned operator, found by its code (an
-// opening and a closing bracket share one), so that the token is passed on
-// without a copy; null for an operator the table lacks.
-const std::string* TableText(int32_t code, std::string_view scanned) {
-  constexpr std::size_t kCodes = 64;
+// A keyword or operator of the tables: the table's own text and, when every
+// symbol store holds that text from the start, its symbol id.
+struct TableToken {
+  const std::string* text = nullptr;
+  int64_t symbol = -1;
+};
+
+// The table entry of a scanned keyword or operator, found by its code (the
+// brackets of a pair share one, and so do "true" and "false"); null when
+// the tables lack it.
+const TableToken* FindTableToken(int32_t code, std::string_view scanned) {
+  constexpr std::size_t kCodes = 128;
   static const auto byCode = [] {
-    std::array<std::array<const std::string*, 2>, kCodes> texts{};
-    for (const auto& [text, tokenCode] : OperatorTable()) {
-      auto& slots = texts.at(static_cast<std::size_t>(tokenCode));
-      (slots[0] == nullptr ? slots[0] : slots.at(1)) = &text;
+    const SymbolStore predefined;
+    std::array<std::array<TableToken, 2>, kCodes> tokens{};
+    for (const TokenTable* table : {&KeywordTable(), &OperatorTable()}) {
+      for (const auto& [text, tokenCode] : *table) {
+        auto& slots = tokens.at(static_cast<std::size_t>(tokenCode));
+        (slots[0].text == nullptr ? slots[0] : slots.at(1)) = TableToken{&text, predefined.FindSymbol(text)};
+      }
     }
-    return texts;
+    return tokens;
   }();
   if (code < 0 || static_cast<std::size_t>(code) >= kCodes) return nullptr;
-  for (const std::string* text : byCode[static_cast<std::size_t>(code)]) {
-    if (text != nullptr && SameText(*text, scanned)) return text;
+  for (const TableToken& token : byCode[static_cast<std::size_t>(code)]) {
+    if (token.text != nullptr && SameText(*token.text, scanned)) return &token;
   }
   return nullptr;
+}
+
+// Passes a table token on without a copy: as its symbol where it has one,
+// so that the compiler looks nothing up, else as the table's text.
+bool PassOn(Reader& reader, int32_t code, const TableToken& token) {
+  if (token.symbol >= 0) return reader.OnSymbolToken(code, static_cast<uint32_t>(token.symbol));
+  return reader.OnToken(code, *token.text);
 }
 
 // The character an escape letter stands for; -1 for no valid escape.
@@ -158,7 +175,8 @@ bool ScriptReader::ProcessToken(const char* word, std::size_t length) {
     code = WordCode(token_, overflow);
     if (overflow != ErrorCode::NO_ERROR) return error_->Raise(overflow, module::kCompiler, kProcessToken);
   }
-  if (!OnToken(code, token_)) return false;
+  const TableToken* known = keyword != keywords_.end() ? FindTableToken(code, token_) : nullptr;
+  if (!(known != nullptr ? PassOn(*this, code, *known) : OnToken(code, token_))) return false;
   column_ += static_cast<int32_t>(length);
   return true;
 }
@@ -205,10 +223,10 @@ bool ScriptReader::ProcessOperator(const char*& cursor) {
   if (code == TYPE_BIT_NOT_ASSIGN) {
     return error_->Raise(ErrorCode::INVALID_OPERATOR, module::kCompiler, kProcessOperator);
   }
-  const std::string* text = TableText(code, std::string_view(cursor, length));
-  if (text == nullptr) text = &token_.assign(cursor, length);
+  const TableToken* known = FindTableToken(code, std::string_view(cursor, length));
+  if (known == nullptr) token_.assign(cursor, length);
   cursor += length;
-  if (!OnToken(code, *text)) return false;
+  if (!(known != nullptr ? PassOn(*this, code, *known) : OnToken(code, token_))) return false;
   column_ += static_cast<int32_t>(length);
   return true;
 }

@@ -49,6 +49,15 @@ bool TryAddRef(std::atomic<uint32_t>& count) {
   return false;
 }
 
+// Whether dropping one count frees the block. A sole holder of a block that
+// is not mapped needs no atomic subtraction: nothing else can reach the block
+// to add a count (an address lookup finds mapped blocks only), and the
+// acquiring load orders the block's use by former holders before its end.
+bool DropsLastCount(std::atomic<uint32_t>& count, const MemoryBlock& block) {
+  if (count.load(std::memory_order_acquire) == 1 && !block.IsMapped()) return true;
+  return count.fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
+
 std::string Hex16(const void* address) {
   char text[24];
   std::snprintf(text, sizeof text, "%016" PRIXPTR, reinterpret_cast<uintptr_t>(address));
@@ -189,7 +198,7 @@ void MemoryBlock::Destroy(MemoryBlock* block) { Memory::Free(block, nullptr); }
 void MemoryBlockRef::Destroy(MemoryBlockRef* ref) {
   MemoryBlock* block = ref->block_;
   MemoryBlock* dying = nullptr;
-  if (block != nullptr && block->refCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) dying = block;
+  if (block != nullptr && DropsLastCount(block->refCount_, *block)) dying = block;
   if (dying != nullptr && dying->heap_ != ref->heap_) {
     Memory::Free(dying, nullptr);
     dying = nullptr;

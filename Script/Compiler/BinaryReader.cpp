@@ -70,7 +70,6 @@ bool BinaryReader::OnSymbols(Cursor& at, Cursor end) {
 }
 
 bool BinaryReader::OnTokens(Cursor at, Cursor end) {
-  const SymbolStore& symbols = interpreter_->Symbols();
   while (at < end) {
     uint32_t id = 0;
     const std::size_t length = compiled::DecodeId(at, end, id);
@@ -81,7 +80,7 @@ bool BinaryReader::OnTokens(Cursor at, Cursor end) {
     }
     // The predefined symbols "", "()" and "[]" are no tokens.
     if (codes_[id] == kNoToken) return Corrupted("script::BinaryReader::OnRead");
-    if (!OnToken(codes_[id], symbols.Symbol(id))) return false;
+    if (!OnSymbolToken(codes_[id], id)) return false;
   }
   return true;
 }

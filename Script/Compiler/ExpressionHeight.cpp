@@ -2,23 +2,23 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "Script/Expressions/ControlFlow/PrePostExpressions.h"
 #include "Script/Expressions/Functions/FunctionCall.h"
 #include "Script/Expressions/Variables/SubscriptNode.h"
+#include "Script/Foundation/SmallStack.h"
 
 namespace script {
 
 std::size_t ExpressionHeight(const Node* root, std::size_t limit) {
   std::size_t height = 0;
-  std::vector<std::pair<const Node*, std::size_t>> pending{{root, 0}};
+  SmallStack<std::pair<const Node*, std::size_t>, 32> pending;
+  pending.Push({root, 0});
   const auto visit = [&](const Node* child, std::size_t depth) {
-    if (child != nullptr) pending.emplace_back(child, depth);
+    if (child != nullptr) pending.Push({child, depth});
   };
-  while (!pending.empty()) {
-    const auto [node, depth] = pending.back();
-    pending.pop_back();
+  while (!pending.Empty()) {
+    const auto [node, depth] = pending.Pop();
     height = std::max(height, depth);
     if (depth > limit) return height;
     visit(node->Left(), depth + 1);

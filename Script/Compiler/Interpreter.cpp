@@ -73,7 +73,7 @@ bool Interpreter::Init() {
   machine_.Restart();
   symbols_.Reset();
   SourcePosition rootPosition{0, 0, 1, 1};
-  if (currentReader_ != nullptr) rootPosition.file = symbols_.InternFile(currentReader_->Path());
+  if (currentReader_ != nullptr) rootPosition.file = currentReader_->FileId();
   root_ = new Scope(rootPosition, nullptr);
   rootNesting_ = 0;
   current_ = root_;
@@ -90,6 +90,14 @@ bool Interpreter::OnEvent(int32_t code, const std::string& text) {
   if (handler == nullptr) return Fail(ErrorCode::INTERNAL_ERROR, "script::Interpreter::OnEvent");
   if (handlers_.size() > kMaxNestingDepth) return Fail(ErrorCode::OUT_OF_MEMORY, "script::Interpreter::OnEvent");
   return (this->*handler)(code, text) && NestingAllowed(current_, 0);
+}
+
+bool Interpreter::OnSymbolEvent(int32_t code, uint32_t symbol) {
+  const std::optional<uint32_t> outer = tokenSymbol_;
+  tokenSymbol_ = symbol;
+  const bool accepted = OnEvent(code, symbols_.Symbol(symbol));
+  tokenSymbol_ = outer;
+  return accepted;
 }
 
 bool Interpreter::NestingAllowed(Node* node, std::size_t below) {
@@ -228,9 +236,11 @@ bool Interpreter::Fail(ErrorCode code, const char* function) {
 
 SourcePosition Interpreter::TokenPosition(const std::string& text) {
   SourcePosition position;
-  position.symbol = symbols_.InternSymbol(text);
+  // The stored text itself (not an equal copy) is that symbol's.
+  const bool stored = tokenSymbol_ && &text == &symbols_.Symbol(*tokenSymbol_);
+  position.symbol = stored ? *tokenSymbol_ : symbols_.InternSymbol(text);
   if (currentReader_ != nullptr) {
-    position.file = symbols_.InternFile(currentReader_->Path());
+    position.file = currentReader_->FileId();
     position.line = static_cast<uint32_t>(currentReader_->Line());
     position.position = static_cast<uint32_t>(currentReader_->Column());
   }

@@ -61,6 +61,7 @@ class Interpreter : public InterpreterIf {
 
   bool Init() override;
   bool OnEvent(int32_t code, const std::string& text) override;
+  bool OnSymbolEvent(int32_t code, uint32_t symbol) override;
   bool IsComplete() const override;
   // Runs the program on the calling thread under its debugger gate: the
   // first thread is held before the first statement until a command
@@ -435,6 +436,9 @@ class Interpreter : public InterpreterIf {
   std::unordered_set<std::string> includedFiles_;
   bool loaded_ = false;
   std::optional<uint32_t> fault_;
+  // The symbol whose stored text the token being handled is (OnSymbolEvent),
+  // so that TokenPosition takes its id without a lookup.
+  std::optional<uint32_t> tokenSymbol_;
   // The text of the number literal being collected on the current constant node.
   std::string literalText_;
   // A type read for a function's return value or argument, a function

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "Script/Foundation/SymbolStore.h"
+
 namespace script {
 
 class Node;
 class Reader;
-class SymbolStore;
 
 class InterpreterIf {
  public:
@@ -17,6 +18,10 @@ class InterpreterIf {
   virtual bool Init() = 0;
   // Hands one token to the compiler; false when it raised an error.
   virtual bool OnEvent(int32_t code, const std::string& text) = 0;
+  // Hands over a token whose text is the symbol table's entry `symbol`, as
+  // a compiled file names it; a compiler may take the id as it is instead
+  // of looking the text up.
+  virtual bool OnSymbolEvent(int32_t code, uint32_t symbol) { return OnEvent(code, Symbols().Symbol(symbol)); }
   // Whether the program may end after the tokens seen so far.
   virtual bool IsComplete() const = 0;
   // Executes the compiled program on the calling thread.

@@ -1,10 +1,12 @@
 #include "Script/Compiler/Reader.h"
 
+#include <array>
 #include <new>
 
 #include "Script/Compiler/InterpreterIf.h"
 #include "Script/Diagnostics/Error.h"
 #include "Script/Expressions/NodeType.h"
+#include "Script/Foundation/SymbolStore.h"
 #include "Script/Platform/FileRead.h"
 
 namespace script {
@@ -26,6 +28,16 @@ const TokenTable& KeywordTable() {
       {"unlock", TYPE_UNLOCK},   {"cast", TYPE_CAST},
   };
   return table;
+}
+
+bool MayBeKeyword(std::string_view word) {
+  // Per first character, a bit for each length a keyword starting with it has.
+  static const std::array<uint32_t, 256> lengths = [] {
+    std::array<uint32_t, 256> bits{};
+    for (const auto& [text, code] : KeywordTable()) bits[static_cast<unsigned char>(text[0])] |= 1u << text.size();
+    return bits;
+  }();
+  return !word.empty() && word.size() < 32 && (lengths[static_cast<unsigned char>(word[0])] >> word.size() & 1u) != 0;
 }
 
 const TokenTable& OperatorTable() {
@@ -110,6 +122,7 @@ bool Reader::Read(const std::string& path, int& systemError) {
   systemError = platform::ReadRegularFile(path, text);
   if (systemError != 0) return false;
   path_ = path;
+  fileId_.reset();
   try {
     // c_str() supplies the terminating zero byte the scan stops at.
     return OnInit(text.c_str(), text.size()) && OnRead(text.c_str(), text.size());
@@ -118,6 +131,11 @@ bool Reader::Read(const std::string& path, int& systemError) {
     // stays consistent enough to be deleted.
     return error_->Raise(ErrorCode::OUT_OF_MEMORY, module::kCompiler, "script::Reader::Read");
   }
+}
+
+uint32_t Reader::FileId() {
+  if (!fileId_) fileId_ = interpreter_->Symbols().InternFile(path_);
+  return *fileId_;
 }
 
 bool Reader::OnInit(const char* text, std::size_t /*length*/) {
@@ -129,5 +147,7 @@ bool Reader::OnInit(const char* text, std::size_t /*length*/) {
 }
 
 bool Reader::OnToken(int32_t code, const std::string& text) { return interpreter_->OnEvent(code, text); }
+
+bool Reader::OnSymbolToken(int32_t code, uint32_t symbol) { return interpreter_->OnSymbolEvent(code, symbol); }
 
 }  // namespace script

@@ -2,6 +2,7 @@
 // The base of the readers that feed tokens to the compiler.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,9 @@ using TokenTable = std::unordered_map<std::string, int32_t>;
 
 // Keyword texts and their token codes.
 const TokenTable& KeywordTable();
+// Whether a word may be a keyword by its first character and its length: a
+// cheap test that spares the table lookup for most names.
+bool MayBeKeyword(std::string_view word);
 // Operator and punctuation texts and their token codes.
 const TokenTable& OperatorTable();
 
@@ -44,8 +48,13 @@ class Reader {
   virtual bool OnRead(const char* text, std::size_t length) = 0;
   // Passes one token to the compiler.
   virtual bool OnToken(int32_t code, const std::string& text);
+  // Passes on a token whose text is the symbol `symbol` of the compiler's
+  // symbol table (InterpreterIf::OnSymbolEvent).
+  bool OnSymbolToken(int32_t code, uint32_t symbol);
 
   const std::string& Path() const { return path_; }
+  // The file table id of the path, interned when first asked for.
+  uint32_t FileId();
   int32_t Line() const { return line_; }
   int32_t Column() const { return column_; }
   bool IsInclude() const { return include_; }
@@ -56,6 +65,7 @@ class Reader {
   const TokenTable& keywords_;
   const TokenTable& operators_;
   std::string path_;
+  std::optional<uint32_t> fileId_;
   int32_t line_ = 1;
   int32_t column_ = 1;
   bool include_;

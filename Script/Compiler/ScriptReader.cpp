@@ -1,10 +1,12 @@
 #include "Script/Compiler/ScriptReader.h"
 
 #include <array>
+#include <string_view>
 
 #include "Script/Compiler/InterpreterIf.h"
 #include "Script/Diagnostics/Error.h"
 #include "Script/Expressions/NodeType.h"
+#include "Script/Foundation/SymbolStore.h"
 
 namespace script {
 namespace {
@@ -47,6 +49,43 @@ constexpr std::array<int8_t, 256> kOperatorBase = [] {
   base[':'] = TYPE_COLON;
   return base;
 }();
+
+// A keyword or operator of the tables: the table's own text and, when every
+// symbol store holds that text from the start, its symbol id.
+struct TableToken {
+  const std::string* text = nullptr;
+  int64_t symbol = -1;
+};
+
+// The table entry of a scanned keyword or operator, found by its code (the
+// brackets of a pair share one, and so do "true" and "false"); null when
+// the tables lack it.
+const TableToken* FindTableToken(int32_t code, std::string_view scanned) {
+  constexpr std::size_t kCodes = 128;
+  static const auto byCode = [] {
+    const SymbolStore predefined;
+    std::array<std::array<TableToken, 2>, kCodes> tokens{};
+    for (const TokenTable* table : {&KeywordTable(), &OperatorTable()}) {
+      for (const auto& [text, tokenCode] : *table) {
+        auto& slots = tokens.at(static_cast<std::size_t>(tokenCode));
+        (slots[0].text == nullptr ? slots[0] : slots.at(1)) = TableToken{&text, predefined.FindSymbol(text)};
+      }
+    }
+    return tokens;
+  }();
+  if (code < 0 || static_cast<std::size_t>(code) >= kCodes) return nullptr;
+  for (const TableToken& token : byCode[static_cast<std::size_t>(code)]) {
+    if (token.text != nullptr && SameText(*token.text, scanned)) return &token;
+  }
+  return nullptr;
+}
+
+// Passes a table token on without a copy: as its symbol where it has one,
+// so that the compiler looks nothing up, else as the table's text.
+bool PassOn(Reader& reader, int32_t code, const TableToken& token) {
+  if (token.symbol >= 0) return reader.OnSymbolToken(code, static_cast<uint32_t>(token.symbol));
+  return reader.OnToken(code, *token.text);
+}
 
 // The character an escape letter stands for; -1 for no valid escape.
 int EscapeMeaning(char c) {
@@ -128,14 +167,16 @@ bool ScriptReader::ProcessToken(const char* word, std::size_t length) {
   column_ -= static_cast<int32_t>(length);
   token_.assign(word, length);
   int32_t code;
-  if (auto keyword = keywords_.find(token_); keyword != keywords_.end()) {
+  auto keyword = MayBeKeyword(token_) ? keywords_.find(token_) : keywords_.end();
+  if (keyword != keywords_.end()) {
     code = keyword->second;
   } else {
     ErrorCode overflow = ErrorCode::NO_ERROR;
     code = WordCode(token_, overflow);
     if (overflow != ErrorCode::NO_ERROR) return error_->Raise(overflow, module::kCompiler, kProcessToken);
   }
-  if (!OnToken(code, token_)) return false;
+  const TableToken* known = keyword != keywords_.end() ? FindTableToken(code, token_) : nullptr;
+  if (!(known != nullptr ? PassOn(*this, code, *known) : OnToken(code, token_))) return false;
   column_ += static_cast<int32_t>(length);
   return true;
 }
@@ -182,9 +223,10 @@ bool ScriptReader::ProcessOperator(const char*& cursor) {
   if (code == TYPE_BIT_NOT_ASSIGN) {
     return error_->Raise(ErrorCode::INVALID_OPERATOR, module::kCompiler, kProcessOperator);
   }
-  token_.assign(cursor, length);
+  const TableToken* known = FindTableToken(code, std::string_view(cursor, length));
+  if (known == nullptr) token_.assign(cursor, length);
   cursor += length;
-  if (!OnToken(code, token_)) return false;
+  if (!(known != nullptr ? PassOn(*this, code, *known) : OnToken(code, token_))) return false;
   column_ += static_cast<int32_t>(length);
   return true;
 }

@@ -4,31 +4,33 @@
 #include <vector>
 
 #include "Script/Foundation/Serializer.h"
+#include "Script/Foundation/SmallStack.h"
 #include "Script/Expressions/ControlFlow/PrePostExpressions.h"
 
 namespace script {
 
-Node::~Node() { DeleteChildren(); }
+Node::~Node() {
+  if (left_ != nullptr || right_ != nullptr) DeleteChildren();
+}
 
 void Node::DeleteChildren() noexcept {
   // Children first, each while its parent still lives, walking down with an
   // explicit path: an operator chain thousands of nodes deep is freed without
   // a native frame per level.
-  std::vector<Node*> path;
+  SmallStack<Node*, 16> path;
   Node* node = this;
   for (;;) {
     Node* child = node->left_ != nullptr ? node->left_ : node->right_;
     if (child == nullptr) {
       if (node == this) return;
-      Node* parent = path.back();
-      path.pop_back();
+      Node* parent = path.Pop();
       (parent->left_ == node ? parent->left_ : parent->right_) = nullptr;
       delete node;
       node = parent;
       continue;
     }
     try {
-      path.push_back(node);
+      path.Push(node);
       node = child;
     } catch (const std::bad_alloc&) {
       // No memory for a longer path: free this child the recursive way.

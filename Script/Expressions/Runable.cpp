@@ -3,15 +3,29 @@
 #include "Script/Foundation/Serializer.h"
 #include "Script/Diagnostics/Error.h"
 #include "Script/Memory/Memory.h"
+#include "Script/Memory/NodePool.h"
 
 namespace script {
 
-Runable::Runable(int32_t typeId, const SourcePosition& position) : position_(position), typeId_(typeId) {
-  if (Memory* heap = Memory::NodeRegistryOfThread()) heap->TrackNode(this);
+void* Runable::operator new(std::size_t bytes) {
+  if (Memory* heap = Memory::NodeRegistryOfThread()) return heap->AllocateNode(bytes);
+  return ::operator new(bytes);
 }
 
-Runable::~Runable() {
-  if (registry_ != nullptr) registry_->UntrackNode(this);
+void* Runable::operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(bytes);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void Runable::operator delete(void* node, std::size_t bytes) noexcept {
+  if (!NodePool::Free(node, bytes)) ::operator delete(node, bytes);
+}
+
+void Runable::operator delete(void* node, const std::nothrow_t&) noexcept {
+  if (!NodePool::Free(node, 0)) ::operator delete(node);
 }
 
 bool Runable::IsExpression(Type**, PrePostExpressions**, Error* error) {

@@ -1,6 +1,8 @@
 #pragma once
 // The base of every node of a compiled program.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "Script/Foundation/ExecContext.h"
 #include "Script/Expressions/NodeType.h"
@@ -9,20 +11,26 @@
 namespace script {
 
 class Error;
-class Memory;
 class PrePostExpressions;
 class Serializer;
 class Type;
 
 class Runable {
  public:
-  // Registers the node with the live-node registry of the heap whose
-  // interpreter compiles on this thread, if any (Memory::NodeRegistration).
-  Runable(int32_t typeId, const SourcePosition& position);
+  Runable(int32_t typeId, const SourcePosition& position) : position_(position), typeId_(typeId) {}
   Runable(const Runable&) = delete;
   Runable& operator=(const Runable&) = delete;
-  // Unregisters the node from the registry it joined.
-  virtual ~Runable();
+  virtual ~Runable() = default;
+
+  // A node made with new while a heap registers nodes on this thread
+  // (Memory::NodeRegistration) lives in that heap's node pool, which counts
+  // and lists it until it is deleted; other nodes live in ordinary memory.
+  static void* operator new(std::size_t bytes);
+  static void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept;
+  // Pools align nodes to 8 bytes only.
+  static void* operator new(std::size_t bytes, std::align_val_t) = delete;
+  static void operator delete(void* node, std::size_t bytes) noexcept;
+  static void operator delete(void* node, const std::nothrow_t&) noexcept;
 
   virtual uint32_t Run(ExecContext* context) = 0;
   // The semantic check of a complete expression. resultType receives the
@@ -45,14 +53,8 @@ class Runable {
   bool ReportCheckError(Error* error, int32_t code, const char* function, int32_t moduleLine) const;
 
  private:
-  friend class Memory;  // links and unlinks live nodes
-
   SourcePosition position_;
   int32_t typeId_;
-  // The heap whose live-node list holds the node, and the list's links.
-  Memory* registry_ = nullptr;
-  Runable* prev_ = nullptr;
-  Runable* next_ = nullptr;
 };
 
 }  // namespace script

@@ -17,29 +17,53 @@ constexpr const char* kPredefinedSymbols[] = {
     "name", "line", "position", "trace", "symbol"};
 static_assert(std::size(kPredefinedSymbols) == SymbolStore::kLastPredefined + 1);
 
-const std::string kEmpty;
+const std::string kNoText;
 
 }  // namespace
 
+InternTable::InternTable() : slots_(kInitialSlots, Slot{0, kFree}) {}
+
+std::size_t InternTable::Probe(std::string_view text, uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.index == kFree || (slot.hash == hash && SameText(texts_[slot.index], text))) return at;
+  }
+}
+
 uint32_t InternTable::Intern(std::string_view text) {
-  auto found = indices_.find(text);
-  if (found != indices_.end()) return found->second;
-  uint32_t index = static_cast<uint32_t>(texts_.size());
-  const std::string& stored = texts_.emplace_back(text);
-  indices_.emplace(stored, index);
+  const auto hash = static_cast<uint32_t>(Fnv1aHash{}(text));
+  std::size_t at = Probe(text, hash);
+  if (slots_[at].index != kFree) return slots_[at].index;
+  const auto index = static_cast<uint32_t>(texts_.size());
+  texts_.emplace_back(text);
+  slots_[at] = Slot{hash, index};
+  if (texts_.size() * 2 > slots_.size()) Grow();
   return index;
 }
 
 int64_t InternTable::Find(std::string_view text) const {
-  auto found = indices_.find(text);
-  return found == indices_.end() ? -1 : static_cast<int64_t>(found->second);
+  const Slot& slot = slots_[Probe(text, static_cast<uint32_t>(Fnv1aHash{}(text)))];
+  return slot.index == kFree ? -1 : static_cast<int64_t>(slot.index);
 }
 
-const std::string& InternTable::At(uint32_t index) const { return index < texts_.size() ? texts_[index] : kEmpty; }
+const std::string& InternTable::At(uint32_t index) const { return index < texts_.size() ? texts_[index] : kNoText; }
+
+void InternTable::Grow() {
+  const std::vector<Slot> previous = std::move(slots_);
+  slots_.assign(previous.size() * 2, Slot{0, kFree});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : previous) {
+    if (slot.index == kFree) continue;
+    std::size_t at = slot.hash & mask;
+    while (slots_[at].index != kFree) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+}
 
 void InternTable::Clear() {
-  indices_.clear();
   texts_.clear();
+  slots_.assign(kInitialSlots, Slot{0, kFree});
 }
 
 SymbolStore::SymbolStore() { Reset(); }

@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace script {
 
@@ -20,9 +20,23 @@ struct Fnv1aHash {
   }
 };
 
-// One interning table: a text gets the index it was first added at.
+// Whether two texts are equal, compared in place: token texts are a few
+// bytes long, shorter than the cost of a library call.
+inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// One interning table: a text gets the index it was first added at. The
+// index is an open-addressing table of (hash, index) pairs, probed linearly
+// and kept at most half full, so that a lookup mostly touches one slot and
+// the one text it names.
 class InternTable {
  public:
+  InternTable();
   // The existing index of the text, or the index it is appended at.
   uint32_t Intern(std::string_view text);
   // The index of a text, or -1 when it is not interned.
@@ -33,8 +47,20 @@ class InternTable {
   void Clear();
 
  private:
-  std::deque<std::string> texts_;  // stable storage the map's keys point into
-  std::unordered_map<std::string_view, uint32_t, Fnv1aHash> indices_;
+  struct Slot {
+    uint32_t hash;
+    uint32_t index;  // kFree in a free slot
+  };
+  static constexpr uint32_t kFree = UINT32_MAX;
+  static constexpr std::size_t kInitialSlots = 256;
+
+  // The slot that holds the text, or the free slot where it would go.
+  std::size_t Probe(std::string_view text, uint32_t hash) const;
+  // Doubles the slots, placing every index again by its stored hash.
+  void Grow();
+
+  std::deque<std::string> texts_;  // stable storage; At hands out references
+  std::vector<Slot> slots_;        // a power of two in size
 };
 
 class SymbolStore {

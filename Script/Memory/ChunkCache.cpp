@@ -1,5 +1,6 @@
 #include "Script/Memory/ChunkCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -7,11 +8,14 @@ namespace script::chunks {
 namespace {
 
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClassCount = 32;  // chunks up to 512 bytes are recycled
+constexpr std::size_t kClassCount = 129;  // chunks up to 2 KB are recycled
+// How many free chunks of a class the cache keeps.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t kCachedPerClass = 0;  // let the sanitizer see every free
+constexpr uint32_t CachedLimit(std::size_t) { return 0; }  // let the sanitizer see every free
 #else
-constexpr uint32_t kCachedPerClass = 64;
+constexpr uint32_t CachedLimit(std::size_t index) {
+  return static_cast<uint32_t>(std::min<std::size_t>(64, 16 * 1024 / (index * kGranule)));  // at most 16 KB
+}
 #endif
 
 struct FreeChunk {
@@ -64,7 +68,7 @@ void* Allocate(std::size_t bytes) noexcept {
 
 void Free(void* chunk, std::size_t bytes) noexcept {
   std::size_t index = ClassOf(bytes);
-  if (index < kClassCount && !cacheGone && cache.counts[index] < kCachedPerClass) {
+  if (index < kClassCount && !cacheGone && cache.counts[index] < CachedLimit(index)) {
     auto* node = static_cast<FreeChunk*>(chunk);
     node->next = cache.heads[index];
     cache.heads[index] = node;

@@ -15,6 +15,7 @@
 #include "Script/Memory/ChunkCache.h"
 #include "Script/Memory/ClearMemoryHandler.h"
 #include "Script/Memory/DestroyMemoryHandler.h"
+#include "Script/Memory/NodePool.h"
 
 namespace script {
 
@@ -46,6 +47,15 @@ bool TryAddRef(std::atomic<uint32_t>& count) {
     if (count.compare_exchange_weak(word, word + 1, std::memory_order_relaxed)) return true;
   }
   return false;
+}
+
+// Whether dropping one count frees the block. A sole holder of a block that
+// is not mapped needs no atomic subtraction: nothing else can reach the block
+// to add a count (an address lookup finds mapped blocks only), and the
+// acquiring load orders the block's use by former holders before its end.
+bool DropsLastCount(std::atomic<uint32_t>& count, const MemoryBlock& block) {
+  if (count.load(std::memory_order_acquire) == 1 && !block.IsMapped()) return true;
+  return count.fetch_sub(1, std::memory_order_acq_rel) == 1;
 }
 
 std::string Hex16(const void* address) {
@@ -90,41 +100,24 @@ Memory* Memory::NodeRegistryOfThread() { return nodeRegistryOfThread; }
 
 Memory::Memory()
     : destroyHandler_(std::make_unique<DestroyMemoryHandler>(this)),
-      clearHandler_(std::make_unique<ClearMemoryHandler>(this)) {}
+      clearHandler_(std::make_unique<ClearMemoryHandler>(this)),
+      nodes_(new NodePool) {}
 
 Memory::~Memory() {
   destroyHandler_.reset();
   clearHandler_.reset();
   for (MemoryBlock* block = blocks_; block != nullptr; block = block->next_) block->heap_ = nullptr;
   for (MemoryBlockRef* ref = refs_; ref != nullptr; ref = ref->next_) ref->heap_ = nullptr;
-  for (Runable* node = nodes_; node != nullptr; node = node->next_) node->registry_ = nullptr;
+  nodes_->Orphan();
 }
 
 // ---- registries
 
-void Memory::TrackNode(Runable* node) {
-  std::lock_guard lock(trackingLock_);
-  Link(nodes_, node);
-  ++nodeCount_;
-  node->registry_ = this;
-}
+void* Memory::AllocateNode(std::size_t bytes) { return nodes_->Allocate(bytes); }
 
-void Memory::UntrackNode(Runable* node) {
-  std::lock_guard lock(trackingLock_);
-  Unlink(nodes_, node);
-  --nodeCount_;
-  node->registry_ = nullptr;
-}
+std::size_t Memory::LiveNodeCount() const { return nodes_->LiveCount(); }
 
-std::size_t Memory::LiveNodeCount() const {
-  std::lock_guard lock(trackingLock_);
-  return nodeCount_;
-}
-
-std::vector<const Runable*> Memory::LiveNodes() const {
-  std::lock_guard lock(trackingLock_);
-  return SortedList<Runable>(nodes_, nodeCount_);
-}
+std::vector<const Runable*> Memory::LiveNodes() const { return nodes_->LiveNodes(); }
 
 std::size_t Memory::LiveBlockCount() const {
   std::lock_guard lock(trackingLock_);
@@ -205,7 +198,7 @@ void MemoryBlock::Destroy(MemoryBlock* block) { Memory::Free(block, nullptr); }
 void MemoryBlockRef::Destroy(MemoryBlockRef* ref) {
   MemoryBlock* block = ref->block_;
   MemoryBlock* dying = nullptr;
-  if (block != nullptr && block->refCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) dying = block;
+  if (block != nullptr && DropsLastCount(block->refCount_, *block)) dying = block;
   if (dying != nullptr && dying->heap_ != ref->heap_) {
     Memory::Free(dying, nullptr);
     dying = nullptr;

@@ -5,11 +5,12 @@
 // nodes join the heap of the interpreter that compiles them, values get
 // their storage from the heap their execution context names.
 //
-// Locks: the tracking lock guards the registries, the address lock the
-// address map; no operation holds both. Node, block and reference
-// registration is an O(1) link into an intrusive list; reports sort by
-// address when printed. Block and reference counts are atomic (see
-// MemoryBlock.h).
+// Locks: the tracking lock (a spin lock: it guards a few stores) guards the
+// block and reference registries, the address lock the address map; no
+// operation holds both. Block and reference registration is an O(1) link
+// into an intrusive list; registered nodes live in the heap's node pool
+// (NodePool.h), which has a lock of its own. Reports sort by address when
+// printed. Block and reference counts are atomic (see MemoryBlock.h).
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +24,12 @@
 #include "Script/Memory/InstanceHandler.h"
 #include "Script/Memory/MemoryBlock.h"
 #include "Script/Memory/MemoryBlockRef.h"
+#include "Script/Memory/SpinLock.h"
 
 namespace script {
 
 class NativeRegistry;
+class NodePool;
 class Runable;
 class StdOutInterface;
 class SymbolStore;
@@ -42,8 +45,9 @@ class Memory {
   // them later frees their memory without touching the heap.
   virtual ~Memory();
 
-  // While one lives, nodes constructed on its thread join the heap's
-  // live-node registry: an interpreter holds one while it compiles.
+  // While one lives, nodes made with new on its thread are allocated from
+  // the heap's node pool, which counts and lists them as live nodes: an
+  // interpreter holds one while it compiles.
   class NodeRegistration {
    public:
     explicit NodeRegistration(Memory& heap);
@@ -54,7 +58,8 @@ class Memory {
    private:
     Memory* previous_;
   };
-  // The heap nodes constructed on this thread join; null outside a compile.
+  // The heap whose pool the nodes made on this thread come from; null
+  // outside a compile.
   static Memory* NodeRegistryOfThread();
 
   // Names for the reports and the sink they print on (channel 1).
@@ -77,9 +82,9 @@ class Memory {
   InstanceHandler* DestroyHandler() const { return destroyHandler_.get(); }
   InstanceHandler* ClearHandler() const { return clearHandler_.get(); }
 
-  // The live-node registry.
-  void TrackNode(Runable* node);
-  void UntrackNode(Runable* node);
+  // The live-node registry: memory for a node from the heap's node pool
+  // (throws std::bad_alloc), and the nodes allocated there and not deleted.
+  void* AllocateNode(std::size_t bytes);
   std::size_t LiveNodeCount() const;
   // The live nodes in address order.
   std::vector<const Runable*> LiveNodes() const;
@@ -184,9 +189,10 @@ class Memory {
   std::unique_ptr<InstanceHandler> clearHandler_;
   ConstructMemoryHandler constructHandler_{this};
 
-  mutable std::mutex trackingLock_;
-  Runable* nodes_ = nullptr;
-  std::size_t nodeCount_ = 0;
+  // Owned; outlives the heap while nodes from it live (NodePool::Orphan).
+  NodePool* nodes_;
+
+  mutable SpinLock trackingLock_;
   // Heads of the intrusive live lists (doubly linked, unordered).
   MemoryBlock* blocks_ = nullptr;
   MemoryBlockRef* refs_ = nullptr;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Script/Compiler/Interpreter.h"
+#include "Script/Foundation/SymbolMap.h"
 #include "Script/Foundation/SymbolStore.h"
 #include "Script/Diagnostics/Error.h"
 
@@ -34,6 +38,39 @@ TEST(SymbolStoreTest, InterningAppendsOnceAndResetKeepsFiles) {
   store.Reset();
   EXPECT_EQ(83u, store.SymbolCount());
   EXPECT_EQ("/b.kelvra", store.File(1));
+}
+
+TEST(SymbolStoreTest, ManyTextsKeepTheirIdsAsTheTableGrows) {
+  SymbolStore store;
+  for (uint32_t i = 0; i < 20000; ++i) EXPECT_EQ(83 + i, store.InternSymbol("s" + std::to_string(i)));
+  for (uint32_t i = 0; i < 20000; ++i) {
+    const std::string text = "s" + std::to_string(i);
+    EXPECT_EQ(83 + i, store.InternSymbol(text));
+    EXPECT_EQ(83 + i, store.FindSymbol(text));
+    EXPECT_EQ(text, store.Symbol(83 + i));
+  }
+  EXPECT_EQ(-1, store.FindSymbol("s20000"));
+  store.Reset();
+  EXPECT_EQ(-1, store.FindSymbol("s1"));
+  EXPECT_EQ(83u, store.InternSymbol("s1"));
+}
+
+TEST(SymbolMapTest, FindsEveryEntryAsItGrowsAndRefusesADuplicate) {
+  SymbolMap<int> map;
+  EXPECT_EQ(nullptr, map.Find(7));
+  // Consecutive ids and ids that share their low bits.
+  std::vector<uint32_t> ids;
+  for (uint32_t i = 0; i < 300; ++i) ids.push_back(i);
+  for (uint32_t i = 1; i < 300; ++i) ids.push_back(i << 16);
+  std::vector<int> values(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_TRUE(map.Insert(ids[i], &values[i])) << ids[i];
+  int other = 0;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(&values[i], map.Find(ids[i])) << ids[i];
+    EXPECT_FALSE(map.Insert(ids[i], &other)) << ids[i];
+    EXPECT_EQ(&values[i], map.Find(ids[i])) << ids[i];
+  }
+  EXPECT_EQ(nullptr, map.Find(300));
 }
 
 TEST(SymbolStoreTest, HashIsFnv1a) {

@@ -2,13 +2,8 @@
 
 namespace script {
 
-bool AggregateDefCollection::AddDefinition(Node* node) {
-  return definitions_.emplace(node->Position().symbol, node).second;
-}
+bool AggregateDefCollection::AddDefinition(Node* node) { return definitions_.Insert(node->Position().symbol, node); }
 
-Node* AggregateDefCollection::FindDefinition(uint32_t symbol) const {
-  auto found = definitions_.find(symbol);
-  return found == definitions_.end() ? nullptr : found->second;
-}
+Node* AggregateDefCollection::FindDefinition(uint32_t symbol) const { return definitions_.Find(symbol); }
 
 }  // namespace script

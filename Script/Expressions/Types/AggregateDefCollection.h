@@ -1,9 +1,9 @@
 #pragma once
 // A node that keeps definitions by symbol id: scopes and types.
 #include <cstdint>
-#include <unordered_map>
 
 #include "Script/Expressions/Node.h"
+#include "Script/Foundation/SymbolMap.h"
 
 namespace script {
 
@@ -17,7 +17,7 @@ class AggregateDefCollection : public Node {
   virtual Node* FindDefinition(uint32_t symbol) const;
 
  private:
-  std::unordered_map<uint32_t, Node*> definitions_;  // not owned
+  SymbolMap<Node> definitions_;  // not owned
 };
 
 }  // namespace script

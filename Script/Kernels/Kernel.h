@@ -29,8 +29,10 @@ struct Kernel;
 
 // Where an operand comes from: a framed variable of the kind computed in, a
 // literal, a value computed by a kernel of its own, or a framed variable of
-// another kind (converted as it is read).
-enum class Shape : uint8_t { Slot, Literal, Computed, Widened };
+// another kind (converted as it is read); an i32 variable, the common case
+// of the last, has a shape of its own that reads it without a dispatch on
+// its kind.
+enum class Shape : uint8_t { Slot, Literal, Computed, Widened, WidenedI32 };
 
 // Computes the kernel's value into `out`. RUN_OK, kNoValue, or the result
 // the node's generic run ends with (its runtime error reported).

@@ -339,7 +339,7 @@ bool KernelSet::DescribeRight(Node* node, const Choice& choice, uint32_t kind, K
     kernel.constant = LiteralAs(*literal, kind);
   } else if (const Variable* variable = FramedVariable(node)) {
     const uint32_t own = variable->GetType()->GetKind();
-    right.shape = own == kind ? Shape::Slot : Shape::Widened;
+    right.shape = own == kind ? Shape::Slot : own == KIND_I32 ? Shape::WidenedI32 : Shape::Widened;
     right.from = SourceOf(own);
     kernel.otherOffset = OffsetOf(*variable);
     kernel.otherKind = own;

@@ -66,6 +66,15 @@ struct WidenedOperand {
   }
 };
 
+// A framed i32 variable, read and converted.
+template <uint32_t Kind, Side S>
+struct WidenedI32Operand {
+  static uint32_t Get(const Kernel& kernel, ExecContext& context, Scalar& out) {
+    out = Convert<Kind, Source::Signed>(Load<KIND_I32>(VariableData(context, kernel.otherOffset)));
+    return RUN_OK;
+  }
+};
+
 // The shape and kind class of a right operand.
 struct RightOperand {
   Shape shape;
@@ -98,6 +107,8 @@ RunFunction ForRight(RightOperand right) {
       return F::template With<LiteralOperand<K, Side::Right>>();
     case Shape::Computed:
       return ForSource<F, ComputedOperand, K>(right.from);
+    case Shape::WidenedI32:
+      return F::template With<WidenedI32Operand<K, Side::Right>>();
     case Shape::Widened:
       break;
   }

@@ -63,6 +63,7 @@ class BreakableNode : public ConditionalNode {
   // the loop normally, errors, returns and stops travel up, and anything
   // else counts as an error.
   static bool EndsLoop(uint32_t result, uint32_t& outcome) {
+    if (result == RUN_OK) [[likely]] return false;
     switch (result) {
       case RUN_OK:
       case RUN_CONTINUE:

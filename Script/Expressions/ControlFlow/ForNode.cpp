@@ -18,12 +18,11 @@ uint32_t ForNode::Run(ExecContext* context) {
     if (const uint32_t result = kernel::RunInContext(initialiser_, &clause); result != RUN_OK) return result;
     value.Reset();
   }
-  // A step with a kernel needs no value; one fused with the condition
-  // tests it as well.
+  // A step with a kernel needs no value.
   const kernel::Kernel* step = right_ != nullptr ? right_->GetKernel() : nullptr;
-  bool tested = false;
+  if (step != nullptr && step->testsCondition) return RunCounted(context, *step);
   for (;;) {
-    if (condition_ != nullptr && !tested) {
+    if (condition_ != nullptr) {
       bool holds = false;
       if (const uint32_t result = EvaluateTruth(context, holds); result != RUN_OK) return result;
       if (!holds) return RUN_OK;
@@ -34,13 +33,6 @@ uint32_t ForNode::Run(ExecContext* context) {
     if (right_ != nullptr) {
       if (PassStatementGate(context, right_) == RUN_STOP) return RUN_STOP;
       uint32_t result;
-      if (step != nullptr && step->testsCondition) {
-        kernel::Scalar holds;
-        if (const uint32_t failed = step->run(*step, *context, holds); failed != RUN_OK) return failed;
-        if (holds.i == 0) return RUN_OK;
-        tested = true;
-        continue;
-      }
       if (step != nullptr) {
         result = kernel::Execute(*step, *context);
       } else {
@@ -50,6 +42,21 @@ uint32_t ForNode::Run(ExecContext* context) {
       if (result != RUN_OK) return result;
     }
   }
+}
+
+uint32_t ForNode::RunCounted(ExecContext* context, const kernel::Kernel& step) {
+  bool holds = false;
+  if (const uint32_t result = EvaluateTruth(context, holds); result != RUN_OK) return result;
+  while (holds) {
+    if (left_ != nullptr) {
+      if (uint32_t outcome; EndsLoop(RunBody(left_, context), outcome)) return outcome;
+    }
+    if (PassStatementGate(context, right_) == RUN_STOP) return RUN_STOP;
+    kernel::Scalar tested;
+    if (const uint32_t failed = step.run(step, *context, tested); failed != RUN_OK) return failed;
+    holds = tested.i != 0;
+  }
+  return RUN_OK;
 }
 
 void ForNode::SerializeBegin(Serializer* serializer) { serializer->WriteSymbol(Position()); }

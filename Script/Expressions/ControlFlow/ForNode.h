@@ -8,6 +8,10 @@
 
 namespace script {
 
+namespace kernel {
+struct Kernel;
+}
+
 class ForNode : public BreakableNode {
  public:
   // The part of the statement the compiler is reading.
@@ -37,6 +41,11 @@ class ForNode : public BreakableNode {
   void SetClause(Node* expression);
 
  private:
+  // The loop after its initialiser when the step's kernel tests the
+  // condition as well (kernel::Kernel::testsCondition): the condition runs
+  // on its own only before the first round.
+  uint32_t RunCounted(ExecContext* context, const kernel::Kernel& step);
+
   Node* initialiser_ = nullptr;  // owned
   Part part_ = PART_INITIALISER;
 };

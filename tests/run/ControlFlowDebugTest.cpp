@@ -61,6 +61,18 @@ class ControlFlowDebugTest : public testing::TestWithParam<test::Execution> {
     return lines;
   }
 
+  // Steps in from the first hold until `halts` holds in all, then lets the
+  // run finish; the line indices of every hold, in order.
+  std::vector<int> StepInThrough(std::size_t halts) {
+    for (std::size_t held = 2; held <= halts; ++held) {
+      Issue(&DebuggerStateMachine::StepIn);
+      journal_.WaitFor("break", held);
+    }
+    Issue(&DebuggerStateMachine::Run);
+    worker_.join();
+    return BreakLines();
+  }
+
   test::TempDir dir_;
   std::string path_;
   test::CaptureSink sink_;
@@ -93,13 +105,7 @@ TEST_P(ControlFlowDebugTest, StepInVisitsConditionsBranchesAndBodiesInRunOrder) 
   // Round 2: i 2, the branch, the for body twice. Round 3: i 3. Then the
   // final test of the while condition.
   const std::vector<int> expected = {0, 0, 1, 2, 3, 5, 1, 2, 3, 4, 5, 6, 6, 1, 2, 3, 5, 1};
-  for (std::size_t halts = 2; halts <= expected.size(); ++halts) {
-    Issue(&DebuggerStateMachine::StepIn);
-    journal_.WaitFor("break", halts);
-  }
-  Issue(&DebuggerStateMachine::Run);
-  worker_.join();
-  EXPECT_EQ(expected, BreakLines());
+  EXPECT_EQ(expected, StepInThrough(expected.size()));
   EXPECT_TRUE(succeeded_);
 }
 
@@ -136,13 +142,7 @@ TEST_P(ErrorDeclarationDebugTest, StepInGoesFromTheFailingStatementIntoTheDeclar
   ASSERT_TRUE(interpreter().Debugger().SetBreakpoint(0, 7, true));
   Start();
   const std::vector<int> expected = {0, 0, 1, 3, 4, 6};
-  for (std::size_t halts = 2; halts <= expected.size(); ++halts) {
-    Issue(&DebuggerStateMachine::StepIn);
-    journal_.WaitFor("break", halts);
-  }
-  Issue(&DebuggerStateMachine::Run);
-  worker_.join();
-  EXPECT_EQ(expected, BreakLines()) << "the skipped declaration's breakpoint never halts";
+  EXPECT_EQ(expected, StepInThrough(expected.size())) << "the skipped declaration's breakpoint never halts";
   EXPECT_TRUE(succeeded_) << "the error was handled";
 }
 
@@ -170,13 +170,7 @@ TEST_P(StatementKindsDebugTest, StepInHaltsAtEveryStatementOfTheBodyAndInsideThe
   const std::vector<int> round = {6, 7, 1, 8, 9, 1, 5};
   std::vector<int> expected = {0, 3, 4, 5};
   for (int k = 0; k < 2; ++k) expected.insert(expected.end(), round.begin(), round.end());
-  for (std::size_t halts = 2; halts <= expected.size(); ++halts) {
-    Issue(&DebuggerStateMachine::StepIn);
-    journal_.WaitFor("break", halts);
-  }
-  Issue(&DebuggerStateMachine::Run);
-  worker_.join();
-  EXPECT_EQ(expected, BreakLines());
+  EXPECT_EQ(expected, StepInThrough(expected.size()));
   EXPECT_TRUE(succeeded_);
 }
 

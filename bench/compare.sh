@@ -15,6 +15,10 @@ shift || true
 workloads=("$@")
 [ ${#workloads[@]} -gt 0 ] || workloads=(fib loop strings sieve particles)
 
+for tool in "$kelvra" lua5.4 python3; do
+  command -v "$tool" >/dev/null || { echo "compare.sh: $tool not found (Debian: apt-get install lua5.4 python3)" >&2; exit 1; }
+done
+
 # Seconds of wall time for one run of a command, its output discarded.
 seconds() {
   local TIMEFORMAT=%R

@@ -202,6 +202,9 @@ void KernelSet::Annotate(Node* root, const Scope& program) {
   // A wrapper runs as a statement unless it stands for a condition's value.
   if (root->TypeId() != TYPE_PRE_POST_EXPRESSIONS || IsCondition(root)) {
     Choose(root);
+    if (Node* statement = root->Parent(); statement != nullptr && statement->TypeId() == TYPE_IF && IsCondition(root)) {
+      ChooseIf(statement, root);
+    }
     return;
   }
   auto* wrapper = static_cast<PrePostExpressions*>(root);
@@ -266,6 +269,23 @@ const Kernel* KernelSet::StepAndTest(const Node& step, const Variable& variable,
   kernel.testsCondition = true;
   kernels_.push_back(kernel);
   return &kernels_.back();
+}
+
+void KernelSet::ChooseIf(Node* statement, const Node* condition) {
+  const Kernel* test = condition->GetKernel();
+  if (test == nullptr || !IsComparison(test->node->TypeId()) || test->left != nullptr ||
+      (test->rightShape != Shape::Literal && test->rightShape != Shape::Slot)) {
+    return;
+  }
+  const Variable* compared = FramedVariable(test->node->Left());
+  if (compared == nullptr) return;
+  Kernel kernel = *test;
+  kernel.run = SelectIfCompare(test->node->TypeId(), compared->GetType()->GetKind(), test->rightShape);
+  if (kernel.run == nullptr) return;
+  kernel.node = statement;
+  kernel.type = nullptr;
+  kernel.kind = KIND_NONE;
+  Attach(statement, kernel);
 }
 
 KernelSet::Choice KernelSet::Choose(Node* node) {

@@ -68,6 +68,10 @@ class KernelSet {
   // The step of a for loop fused with its condition (Kernel::testsCondition),
   // or null when the two do not fit.
   const Kernel* StepAndTest(const Node& step, const Variable& variable, const Kernel& stepKernel);
+  // An if statement whose condition compares a framed variable with a
+  // literal or a framed variable of its kind: one kernel for the comparison
+  // and the choice of the branch. Nothing when the condition is another.
+  void ChooseIf(Node* statement, const Node* condition);
   // The path of a variable's chain of subscripts and member accesses to a
   // scalar, its index kernels chosen; null when the chain is not one, with
   // `chosen` telling whether the indices were visited all the same.

@@ -2,6 +2,7 @@
 
 #include "Script/Expressions/Functions/Function.h"
 #include "Script/Expressions/Operators/Operator.h"
+#include "Script/Expressions/Scope.h"
 #include "Script/Kernels/AccessPath.h"
 #include "Script/Kernels/Operations.h"
 #include "Script/Values/Value.h"
@@ -162,6 +163,38 @@ struct StepAndTestOn {
   };
 };
 
+// An if statement (kernel.node) whose condition compares the framed variable
+// kernel.offset with a literal or a framed variable of its kind: the
+// comparison and the choice of the branch in one step, the branch run as the
+// if statement runs it.
+template <class Compare, uint32_t K, class R>
+uint32_t IfCompare(const Kernel& kernel, ExecContext& context, Scalar&) {
+  Scalar bound;
+  R::Get(kernel, context, bound);
+  Scalar holds;
+  Compare::template Apply<K>(context, kernel.node, Load<K>(VariableData(context, kernel.offset)), bound, holds);
+  Node* branch = holds.i != 0 ? kernel.node->Left() : kernel.node->Right();
+  return branch != nullptr ? RunBody(branch, &context) : RUN_OK;
+}
+
+template <class Op>
+struct IfCompareOn {
+  template <uint32_t K>
+  struct Kind {
+    static RunFunction Select(Shape right) {
+      if constexpr (!Op::kGivesBool) {
+        return nullptr;
+      } else if (right == Shape::Literal) {
+        return &IfCompare<Op, K, LiteralOperand<K, Side::Right>>;
+      } else if (right == Shape::Slot) {
+        return &IfCompare<Op, K, SlotOperand<K, Side::Right>>;
+      } else {
+        return nullptr;
+      }
+    }
+  };
+};
+
 // The increment and decrement operators run with no value wanted.
 uint32_t GenericStep(const Kernel& kernel, ExecContext& context, Scalar&) {
   ExecContext step = context.ForChild(nullptr);
@@ -295,6 +328,10 @@ RunFunction SelectGenericStep() { return &GenericStep; }
 RunFunction SelectStepAndTest(int32_t comparison, uint32_t kind, Shape right, int32_t delta) {
   return delta > 0 ? ForOperation<StepAndTestOn<1>::Operation>(comparison, kind, right)
                    : ForOperation<StepAndTestOn<-1>::Operation>(comparison, kind, right);
+}
+
+RunFunction SelectIfCompare(int32_t comparison, uint32_t kind, Shape right) {
+  return ForOperation<IfCompareOn>(comparison, kind, right);
 }
 
 RunFunction SelectWrapper() { return &Wrapper; }

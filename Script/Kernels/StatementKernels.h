@@ -27,6 +27,10 @@ RunFunction SelectGenericStep();
 // the loop's condition that compares the same variable (`comparison`, a
 // node type id) with a literal or a variable of its kind.
 RunFunction SelectStepAndTest(int32_t comparison, uint32_t kind, Shape right, int32_t delta);
+// An if statement whose condition compares a framed variable of `kind`
+// (kernel.offset) with a literal or a framed variable of its kind
+// (`comparison`, a node type id), the branch chosen in the same step.
+RunFunction SelectIfCompare(int32_t comparison, uint32_t kind, Shape right);
 // A statement wrapper: its pre steps (kernel.arguments up to
 // kernel.firstPost), the wrapped statement (kernel.left), its post steps.
 RunFunction SelectWrapper();

@@ -1,6 +1,7 @@
 #include "Script/Memory/ChunkCache.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <new>
 
@@ -9,14 +10,17 @@ namespace {
 
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClassCount = 129;  // chunks up to 2 KB are recycled
-// How many free chunks of a class the cache keeps.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t CachedLimit(std::size_t) { return 0; }  // let the sanitizer see every free
-#else
-constexpr uint32_t CachedLimit(std::size_t index) {
-  return static_cast<uint32_t>(std::min<std::size_t>(64, 16 * 1024 / (index * kGranule)));  // at most 16 KB
-}
+// How many free chunks of each class the cache keeps: at most 64 and at most
+// 16 KB; a table, so that a free divides nothing.
+constexpr std::array<uint32_t, kClassCount> kCachedLimits = [] {
+  std::array<uint32_t, kClassCount> limits{};
+#if !defined(__SANITIZE_ADDRESS__)  // else the sanitizer sees every free
+  for (std::size_t index = 1; index < kClassCount; ++index) {
+    limits[index] = static_cast<uint32_t>(std::min<std::size_t>(64, 16 * 1024 / (index * kGranule)));
+  }
 #endif
+  return limits;
+}();
 
 struct FreeChunk {
   FreeChunk* next;
@@ -68,7 +72,7 @@ void* Allocate(std::size_t bytes) noexcept {
 
 void Free(void* chunk, std::size_t bytes) noexcept {
   std::size_t index = ClassOf(bytes);
-  if (index < kClassCount && !cacheGone && cache.counts[index] < CachedLimit(index)) {
+  if (index < kClassCount && !cacheGone && cache.counts[index] < kCachedLimits[index]) {
     auto* node = static_cast<FreeChunk*>(chunk);
     node->next = cache.heads[index];
     cache.heads[index] = node;

@@ -32,8 +32,13 @@ class MemoryBlockRef {
 
   void AddRef() { refCount_.fetch_add(1, std::memory_order_relaxed); }
   // At zero the block is released and the handle unregistered and freed.
+  // The sole holder needs no atomic subtraction: no registry hands a handle
+  // out with a count of its own, so no one else can add one, and the
+  // acquiring load orders the former holders' use before the end.
   void Release() {
-    if (refCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) Destroy(this);
+    if (refCount_.load(std::memory_order_acquire) == 1 || refCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      Destroy(this);
+    }
   }
   // Points the handle, and so every holder of it, at another object: the
   // new block (which may be null) gains a count, the old one is released.

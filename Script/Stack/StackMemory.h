@@ -98,7 +98,7 @@ class StackMemory {
   int32_t PushSharedFrame(const StackFrame& globals);
   // Deletes the top frame, releasing its slots, or keeps it for the next
   // call of its body; returns the new current index.
-  int32_t PopFrame() {
+  [[gnu::always_inline]] int32_t PopFrame() {
     StackFrame* frame = currentFrame_;
     if (frame == nullptr || frame->spareIndex == 0 || frame->ownStorage || frames_.size() < 2 ||
         frame->spareIndex >= sparesByIndex_.size() || !KeepsFramedStorage(*frame)) [[unlikely]] {
